@@ -1,0 +1,57 @@
+// Text files read and written line by line, folders and paths.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "platform/handle.h"
+
+// A path read from a Windows-made file may hold "\": opening turns it into "/".
+pf_handle file_open_read(pf_handle number, const std::string& path);
+pf_handle file_open_new(pf_handle number, const std::string& path);    // create or empty
+pf_handle file_open_update(pf_handle number, const std::string& path); // open or create, keep content
+bool file_handle_valid(pf_handle file);
+// Next line without its line end (LF, CR or CR LF); empty text at the end.
+// A line end at the very end of the file gives no extra empty line.
+std::string file_read_line(pf_handle file);
+// True when nothing is left to read, and after a read error.
+bool file_at_end(pf_handle file);
+bool file_write_line(pf_handle file, const std::string& text);  // text + CR LF
+bool file_write_text(pf_handle file, const std::string& text);
+std::int64_t file_byte_length(pf_handle file);
+bool file_set_position(pf_handle file, std::int64_t position);
+std::int64_t file_position(pf_handle file);
+void file_flush(pf_handle file);
+void file_release(pf_handle file);
+void file_release_all();
+
+// Whole-path queries and changes.
+bool file_exists(const std::string& path);            // a regular file
+std::int64_t file_size(const std::string& path);      // -1 missing, -2 a folder
+bool file_delete(const std::string& path);
+bool file_copy(const std::string& from, const std::string& to);
+
+// Folder listings. Patterns follow Windows wildcard rules: "*" any run,
+// "?" one character, "*.*" every name, letter case ignored. Entries come
+// in a stable sorted order; "." and ".." are not listed.
+constexpr int dir_entry_file = 1;
+constexpr int dir_entry_folder = 2;
+pf_handle dir_scan_begin(pf_handle number, const std::string& folder, const std::string& pattern = "*.*");
+bool dir_scan_valid(pf_handle scan);
+bool dir_scan_next(pf_handle scan);
+int dir_scan_entry_kind(pf_handle scan);
+std::string dir_scan_entry_name(pf_handle scan);
+std::int64_t dir_scan_entry_size(pf_handle scan);
+void dir_scan_end(pf_handle scan);
+bool dir_make(const std::string& path);                // one folder
+bool dir_exists(const std::string& path);
+// Removes a folder with everything in it. Refuses empty paths, "/", and the
+// working and profile folders themselves.
+bool dir_remove_tree(const std::string& path);
+
+// Paths. Both "\" and "/" separate folders.
+std::string path_working_dir();   // ends with "/"
+std::string path_profile_dir();   // $HOME, ends with "/"
+std::string path_temp_dir();      // ends with "/"
+std::string path_file_name(const std::string& path, bool with_extension = true);
+std::string path_extension(const std::string& path);   // without the dot, "" when none
+std::string path_folder_part(const std::string& path); // ends with its separator, "" when none
+std::string path_native(const std::string& path);      // "\" turned into "/"

@@ -1,0 +1,28 @@
+// Keyboard (DirectInput scan codes), mouse and game pads.
+#pragma once
+#include <cstdint>
+
+enum {
+    key_escape = 1, key_w = 17, key_p = 25, key_return = 28, key_left_control = 29, key_s = 31,
+    key_c = 46, key_n = 49, key_m = 50, key_space = 57, key_f1 = 59, key_pad_minus = 74,
+    key_pad_plus = 78, key_up = 200, key_left = 203, key_right = 205, key_down = 208, key_insert = 210,
+};
+constexpr int key_any = -1;
+
+int keyboard_attach();
+// 1: letter keys follow the active keyboard layout.
+void keyboard_layout_mode(int mode);
+// Pumps the window system's events, keeps the previous snapshot and takes
+// a new snapshot of every key.
+void keyboard_poll();
+bool key_down(int scan_code);      // -1 tests for any key
+bool key_went_up(int scan_code);   // once, in the snapshot after the release
+int mouse_attach();
+int gamepad_enumerate();
+// The ShowCursor stand-in: shows or hides the mouse pointer.
+void cursor_show(bool show);
+
+// Tests: inject key presses and releases as if typed (DirectInput codes).
+void input_inject_key(int scan_code, bool down);
+// Maps a DirectInput scan code to an SDL scancode (0 when unknown).
+int input_scan_to_sdl(int scan_code);

@@ -1,0 +1,139 @@
+// Linked lists of records with a current record.
+//
+// Records live at stable addresses for their whole life (other records
+// hold pointers to them), whatever is added, removed or sorted.
+// list_add_element inserts a zero-filled record after the current one (at
+// the head when none is current) and makes it current; list_rewind leaves
+// no record current; list_advance makes the next one current and at the end
+// returns nullptr with the last record staying current; list_remove_current
+// makes the previous record current; list_seek_index counts from 0 and,
+// out of range, returns nullptr and leaves the current record as it was.
+#pragma once
+#include <cstdint>
+#include <list>
+
+template <typename T>
+struct pf_list {
+    std::list<T> items;
+    typename std::list<T>::iterator current = items.end();
+    bool has_current = false;
+};
+
+template <typename T>
+T* list_add_element(pf_list<T>& l) {
+    auto at = l.has_current ? std::next(l.current) : l.items.begin();
+    l.current = l.items.emplace(at);  // value-initialised: zero-filled
+    l.has_current = true;
+    return &*l.current;
+}
+
+template <typename T>
+T* list_current(pf_list<T>& l) {
+    return l.has_current ? &*l.current : nullptr;
+}
+
+template <typename T>
+void list_rewind(pf_list<T>& l) {
+    l.has_current = false;
+    l.current = l.items.end();
+}
+
+template <typename T>
+T* list_advance(pf_list<T>& l) {
+    auto next = l.has_current ? std::next(l.current) : l.items.begin();
+    if (next == l.items.end()) return nullptr;
+    l.current = next;
+    l.has_current = true;
+    return &*l.current;
+}
+
+template <typename T>
+T* list_first(pf_list<T>& l) {
+    if (l.items.empty()) return nullptr;
+    l.current = l.items.begin();
+    l.has_current = true;
+    return &*l.current;
+}
+
+template <typename T>
+T* list_seek_last(pf_list<T>& l) {
+    if (l.items.empty()) return nullptr;
+    l.current = std::prev(l.items.end());
+    l.has_current = true;
+    return &*l.current;
+}
+
+template <typename T>
+T* list_seek_index(pf_list<T>& l, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(l.items.size())) return nullptr;
+    auto it = l.items.begin();
+    std::advance(it, index);
+    l.current = it;
+    l.has_current = true;
+    return &*it;
+}
+
+// Makes the record at this address current; false when it is not in the list.
+template <typename T>
+bool list_make_current(pf_list<T>& l, const T* record) {
+    if (!record) return false;
+    for (auto it = l.items.begin(); it != l.items.end(); ++it) {
+        if (&*it == record) {
+            l.current = it;
+            l.has_current = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// 0-based index of the current record, -1 when none is current.
+template <typename T>
+std::int64_t list_position(const pf_list<T>& l) {
+    if (!l.has_current) return -1;
+    std::int64_t i = 0;
+    for (auto it = l.items.begin(); it != l.current; ++it) ++i;
+    return i;
+}
+
+template <typename T>
+std::int64_t list_count(const pf_list<T>& l) {
+    return static_cast<std::int64_t>(l.items.size());
+}
+
+// Removes the current record; the previous one becomes current (none when
+// the first was removed). Returns the new current record or nullptr.
+template <typename T>
+T* list_remove_current(pf_list<T>& l) {
+    if (!l.has_current) return nullptr;
+    auto it = l.current;
+    bool was_first = (it == l.items.begin());
+    auto prev = was_first ? l.items.end() : std::prev(it);
+    l.items.erase(it);
+    if (was_first) {
+        list_rewind(l);
+        return nullptr;
+    }
+    l.current = prev;
+    return &*l.current;
+}
+
+template <typename T>
+void list_remove_all(pf_list<T>& l) {
+    l.items.clear();
+    list_rewind(l);
+}
+
+constexpr int list_sort_ascending = 0;
+constexpr int list_sort_descending = 1;
+
+// Stable sort on one field; the current record stays current. A field of a
+// signed byte type compares as a signed byte.
+template <typename T, typename F>
+void list_sort_by_field(pf_list<T>& l, int order, F T::*field) {
+    if (order == list_sort_descending)
+        l.items.sort([field](const T& a, const T& b) { return b.*field < a.*field; });
+    else
+        l.items.sort([field](const T& a, const T& b) { return a.*field < b.*field; });
+    // std::list::sort relinks nodes, so the current iterator stays valid.
+}

@@ -1,0 +1,24 @@
+// The 2D screen: a back buffer inside a window, presented by flipping.
+// The back buffer keeps its content after a flip.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/handle.h"
+
+// Opens the screen in a window (native handle from window_native_handle)
+// at a position and size in physical pixels. Flip mode 0 presents at once;
+// any other waits for the vertical refresh (or keeps that pace).
+int screen_open_in_window(std::uintptr_t native_window, std::int64_t x, std::int64_t y, std::int64_t width,
+                          std::int64_t height, int auto_stretch, int right_margin, int bottom_margin, int flip_mode);
+void screen_close();
+bool screen_is_open();
+std::int64_t screen_width();
+std::int64_t screen_height();
+void screen_clear(std::int64_t color);  // 0xBBGGRR
+void screen_flip();
+// Drawing target of the back buffer, for draw_begin.
+std::uintptr_t screen_draw_target();
+// Tests: reads back the back buffer as RGBA rows, top-down.
+bool screen_read_pixels(std::vector<std::uint8_t>& rgba, std::int64_t& width, std::int64_t& height);
+// Test helper: one pixel of the back buffer as 0xBBGGRR, -1 outside.
+std::int64_t screen_pixel(std::int64_t x, std::int64_t y);

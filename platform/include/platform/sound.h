@@ -1,0 +1,39 @@
+// Sounds (Ogg Vorbis) on mixer channels. Without an audio device every
+// operation quietly does nothing and loads fail with 0.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/handle.h"
+
+constexpr int sound_flag_loop = 1;
+constexpr int sound_flag_new_channel = 2;
+
+int audio_attach();
+pf_handle sound_load(pf_handle number, const std::string& path);
+bool sound_exists(pf_handle sound);
+// Without flags and volume (volume -1): once on the sound's own channel at
+// its own volume. Volume 0..100 (clamped), linear. Returns a channel id
+// (non-zero) or 0.
+std::int64_t sound_play(pf_handle sound, int flags = 0, int volume = -1);
+// Channel 0 stops the sound's own channel; another id stops that channel.
+void sound_stop(pf_handle sound, std::int64_t channel = 0);
+void sound_pause(pf_handle sound, std::int64_t channel = 0);
+void sound_resume(pf_handle sound, std::int64_t channel = 0);
+// Stops every channel still playing the sound, then frees it.
+void sound_free(pf_handle sound);
+void sound_free_all();
+bool sound_channel_playing(std::int64_t channel);
+
+// Tests: a recording back end. While on, every sound_play, sound_stop and
+// sound_free is recorded (sounds load as silent stand-ins when no device).
+struct pf_sound_call {
+    std::string op;  // "play", "stop", "free", "pause"
+    pf_handle sound;
+    int flags;
+    int volume;
+    std::int64_t channel;
+};
+void sound_test_record(bool on);
+const std::vector<pf_sound_call>& sound_test_calls();
+void sound_test_clear();

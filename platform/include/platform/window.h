@@ -1,0 +1,38 @@
+// Windows on the desktop and the display they open on.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "platform/handle.h"
+
+// Style bits as the programs pass them (Windows values).
+constexpr std::uint32_t window_style_popup = 0x80000000u;      // borderless
+constexpr std::uint32_t window_style_caption = 0x00C00000u;    // title bar, no close box
+constexpr std::uint32_t window_style_sysmenu = 0x00080000u;    // close box
+constexpr std::uint32_t window_style_resizable = 0x00040000u;
+constexpr std::uint32_t window_style_minimize = 0x00020000u;
+constexpr std::uint32_t window_style_maximize = 0x00010000u;
+
+int display_enumerate();
+std::int64_t display_width(int display);   // logical pixels
+std::int64_t display_height(int display);
+double display_scale_x();                   // dots per inch / 96
+double display_scale_y();
+std::int64_t display_cursor_x();            // desktop cursor, logical pixels
+std::int64_t display_cursor_y();
+
+// Inner size in logical pixels.
+pf_handle window_create(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                        const std::string& title, std::uint32_t style);
+void window_close(pf_handle window);
+bool window_exists(pf_handle window);
+std::uintptr_t window_native_handle(pf_handle window);
+void window_set_caption(pf_handle window, const std::string& caption);
+std::string window_caption(pf_handle window);
+void window_set_background(pf_handle window, std::int64_t color);
+void window_bring_to_front(pf_handle window);
+std::int64_t window_client_width(pf_handle window);
+std::int64_t window_client_height(pf_handle window);
+// Cursor relative to the client area in physical pixels, -1 outside.
+std::int64_t window_cursor_x(pf_handle window);
+std::int64_t window_cursor_y(pf_handle window);
+std::uintptr_t window_draw_target(pf_handle window);
