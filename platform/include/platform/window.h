@@ -24,6 +24,7 @@ std::int64_t display_cursor_y();
 pf_handle window_create(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                         const std::string& title, std::uint32_t style);
 void window_close(pf_handle window);
+void window_close_all();
 bool window_exists(pf_handle window);
 std::uintptr_t window_native_handle(pf_handle window);
 void window_set_caption(pf_handle window, const std::string& caption);
