@@ -15,7 +15,8 @@ constexpr int dialog_answer_yes = 6;
 constexpr int dialog_answer_no = 7;
 
 // Modal box; "\r", "\n" and "\r\n" are line breaks. Returns 1 (OK),
-// 6 (Yes), 7 (No) or 2 (Cancel).
+// 6 (Yes), 7 (No) or 2 (Cancel). A Yes/No box cannot be closed without an
+// answer; closing a Yes/No/Cancel box answers Cancel.
 int dialog_message(const std::string& title, const std::string& text, int flags);
 
 // Tests: a script of answers. While scripted, every box is recorded and
@@ -24,8 +25,9 @@ int dialog_message(const std::string& title, const std::string& text, int flags)
 // box answers that default and writes the question to stderr.
 struct pf_dialog_call {
     std::string title;
-    std::string text;
+    std::string text;   // as passed
     int flags;
+    std::string shown;  // the text as the box shows it, "\n" line breaks
 };
 void dialog_script_begin();
 void dialog_script_answer(int answer);

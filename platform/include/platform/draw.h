@@ -13,14 +13,21 @@ int color_blue(std::int64_t color);
 constexpr int draw_mode_transparent = 1;
 constexpr int draw_mode_outlined = 4;
 
+// Targets come from screen_draw_target or window_draw_target; false for
+// anything else.
 bool draw_begin(std::uintptr_t target);
 void draw_end();
+// Mode bits: 1 text without background (else the background colour fills
+// the text's box), 4 boxes as outlines (else filled). draw_begin resets
+// the mode to 0 and the font to the default.
 void draw_set_mode(int mode);
-// Uses the default font (about 16 px high) unless draw_set_font chose one.
-void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std::int64_t color,
+// Uses the default font (about 16 px high) unless draw_set_font chose one;
+// without colours, white text on black.
+void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std::int64_t color = 0xFFFFFF,
                     std::int64_t background = 0);
 void draw_set_font(pf_handle font);
 void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);
+void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);  // = draw_box
 void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color);
 std::int64_t draw_text_width(const std::string& text);
 std::int64_t draw_text_height(const std::string& text);

@@ -19,3 +19,7 @@ enum {
 int event_wait(std::int64_t ms);
 pf_handle event_window();
 std::int64_t event_source();
+
+// Tests: queues an event as the window system would report it (a menu
+// choice, a gadget, a click, a close box).
+void event_test_post(int code, pf_handle window, std::int64_t source = 0);

@@ -4,7 +4,10 @@
 #include <string>
 #include "platform/handle.h"
 
-// A path read from a Windows-made file may hold "\": opening turns it into "/".
+// A path read from a Windows-made file may hold "\": opening turns it into "/"
+// (so do all the whole-path and folder calls below). Only regular files
+// open: a folder, a FIFO or a device gives 0. Writes are buffered until
+// file_flush, a seek, a read, the release or the end of the process.
 pf_handle file_open_read(pf_handle number, const std::string& path);
 pf_handle file_open_new(pf_handle number, const std::string& path);    // create or empty
 pf_handle file_open_update(pf_handle number, const std::string& path); // open or create, keep content
@@ -12,7 +15,8 @@ bool file_handle_valid(pf_handle file);
 // Next line without its line end (LF, CR or CR LF); empty text at the end.
 // A line end at the very end of the file gives no extra empty line.
 std::string file_read_line(pf_handle file);
-// True when nothing is left to read, and after a read error.
+// True when nothing is left to read, after a read error, and for a number
+// that names no file (so that no reading loop can go on for ever).
 bool file_at_end(pf_handle file);
 bool file_write_line(pf_handle file, const std::string& text);  // text + CR LF
 bool file_write_text(pf_handle file, const std::string& text);
@@ -31,9 +35,18 @@ bool file_copy(const std::string& from, const std::string& to);
 
 // Folder listings. Patterns follow Windows wildcard rules: "*" any run,
 // "?" one character, "*.*" every name, letter case ignored. Entries come
-// in a stable sorted order; "." and ".." are not listed.
+// in a stable sorted order (byte order of the names); "." and ".." are not
+// listed. A listing of an existing folder opens even when nothing matches.
+// Symbolic links count as what they point to; anything else (a FIFO, a
+// broken link) is dir_entry_other.
+constexpr int dir_entry_other = 0;
 constexpr int dir_entry_file = 1;
 constexpr int dir_entry_folder = 2;
+// Windows wildcard matching of one name: besides "*" and "?", a pattern
+// ending in ".*" also matches the name without that part ("a.*" matches
+// "a"), and one ending in "." matches only names without a dot. An empty
+// pattern matches everything. Case is ignored for ASCII letters.
+bool dir_pattern_match(const std::string& name, const std::string& pattern);
 pf_handle dir_scan_begin(pf_handle number, const std::string& folder, const std::string& pattern = "*.*");
 bool dir_scan_valid(pf_handle scan);
 bool dir_scan_next(pf_handle scan);
@@ -41,11 +54,20 @@ int dir_scan_entry_kind(pf_handle scan);
 std::string dir_scan_entry_name(pf_handle scan);
 std::int64_t dir_scan_entry_size(pf_handle scan);
 void dir_scan_end(pf_handle scan);
-bool dir_make(const std::string& path);                // one folder
+void dir_scan_end_all();
+// One folder (its parent must exist); true when the folder exists afterwards.
+bool dir_make(const std::string& path);
 bool dir_exists(const std::string& path);
-// Removes a folder with everything in it. Refuses empty paths, "/", and the
-// working and profile folders themselves.
+// Removes a folder with everything in it. Refuses empty paths, "/", the
+// working and profile folders and every folder that holds one of them.
 bool dir_remove_tree(const std::string& path);
+// Deletes the files of the folder that match the pattern ("" every file;
+// sub-folders and their content are kept), then removes the folder when it
+// is left empty. True when the folder is gone. Refuses the same folders as
+// dir_remove_tree.
+bool dir_clear_and_remove(const std::string& folder, const std::string& pattern);
+// True for the folders that the two calls above refuse.
+bool dir_is_protected(const std::string& path);
 
 // Paths. Both "\" and "/" separate folders.
 std::string path_working_dir();   // ends with "/"

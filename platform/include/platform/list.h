@@ -10,13 +10,58 @@
 // out of range, returns nullptr and leaves the current record as it was.
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <list>
+#include <type_traits>
+#include <utility>
 
 template <typename T>
 struct pf_list {
     std::list<T> items;
     typename std::list<T>::iterator current = items.end();
     bool has_current = false;
+
+    pf_list() = default;
+    // A copy has its own records; the record at the same place is current.
+    pf_list(const pf_list& other) : items(other.items) { copy_current_from(other); }
+    pf_list& operator=(const pf_list& other) {
+        if (this != &other) {
+            items = other.items;
+            copy_current_from(other);
+        }
+        return *this;
+    }
+    // Moving keeps the records (and their addresses) and the current one.
+    pf_list(pf_list&& other) noexcept
+        : items(std::move(other.items)), current(other.current), has_current(other.has_current) {
+        if (!has_current) current = items.end();
+        other.forget_records();
+    }
+    pf_list& operator=(pf_list&& other) noexcept {
+        if (this != &other) {
+            items = std::move(other.items);
+            has_current = other.has_current;
+            current = has_current ? other.current : items.end();
+            other.forget_records();
+        }
+        return *this;
+    }
+
+private:
+    void copy_current_from(const pf_list& other) {
+        has_current = other.has_current;
+        current = items.begin();
+        if (!has_current) {
+            current = items.end();
+            return;
+        }
+        for (auto it = other.items.begin(); it != other.current; ++it) ++current;
+    }
+    void forget_records() {
+        items.clear();
+        current = items.end();
+        has_current = false;
+    }
 };
 
 template <typename T>
@@ -75,7 +120,14 @@ T* list_seek_index(pf_list<T>& l, std::int64_t index) {
 
 // Makes the record at this address current; false when it is not in the list.
 template <typename T>
-bool list_make_current(pf_list<T>& l, const T* record) {
+struct pf_list_record_of {
+    using type = T;
+};
+
+// Makes the record at this address current; false when it is not in the list
+// (a null pointer included).
+template <typename T>
+bool list_make_current(pf_list<T>& l, const typename pf_list_record_of<T>::type* record) {
     if (!record) return false;
     for (auto it = l.items.begin(); it != l.items.end(); ++it) {
         if (&*it == record) {
@@ -127,13 +179,28 @@ void list_remove_all(pf_list<T>& l) {
 constexpr int list_sort_ascending = 0;
 constexpr int list_sort_descending = 1;
 
-// Stable sort on one field; the current record stays current. A field of a
-// signed byte type compares as a signed byte.
+// The key a sort compares: every one-byte integer field (char, unsigned
+// char, std::uint8_t too) counts as a signed byte, as the ".b" fields of the
+// definition files are.
+template <typename F>
+decltype(auto) list_sort_key(const F& value) {
+    if constexpr (std::is_integral_v<F> && sizeof(F) == 1 && !std::is_same_v<F, bool>)
+        return static_cast<std::int8_t>(value);
+    else
+        return (value);  // by reference: texts are not copied
+}
+
+// Stable sort on one field; records with equal fields keep their order and
+// the current record stays current. Byte fields compare as signed bytes.
 template <typename T, typename F>
 void list_sort_by_field(pf_list<T>& l, int order, F T::*field) {
     if (order == list_sort_descending)
-        l.items.sort([field](const T& a, const T& b) { return b.*field < a.*field; });
+        l.items.sort([field](const T& a, const T& b) {
+            return list_sort_key(b.*field) < list_sort_key(a.*field);
+        });
     else
-        l.items.sort([field](const T& a, const T& b) { return a.*field < b.*field; });
+        l.items.sort([field](const T& a, const T& b) {
+            return list_sort_key(a.*field) < list_sort_key(b.*field);
+        });
     // std::list::sort relinks nodes, so the current iterator stays valid.
 }

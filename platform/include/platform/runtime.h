@@ -21,3 +21,5 @@ int codec_register(const std::string& name);
 bool codec_enabled(const std::string& name);
 // Tests and programs that want every format at once.
 void codec_register_all();
+// Tests: every format off again (BMP stays on).
+void codec_test_reset();

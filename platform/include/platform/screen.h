@@ -16,6 +16,10 @@ std::int64_t screen_width();
 std::int64_t screen_height();
 void screen_clear(std::int64_t color);  // 0xBBGGRR
 void screen_flip();
+// Where presenting does not wait for the vertical refresh (offscreen
+// drivers), flips with a flip mode other than 0 keep the refresh pace by
+// waiting. Tests switch that off; so does PLATFORM_FRAME_LIMIT=0.
+void screen_set_pacing(bool on);
 // Drawing target of the back buffer, for draw_begin.
 std::uintptr_t screen_draw_target();
 // Tests: reads back the back buffer as RGBA rows, top-down.

@@ -10,11 +10,15 @@ constexpr int sound_flag_loop = 1;
 constexpr int sound_flag_new_channel = 2;
 
 int audio_attach();
+// Frees every sound and closes the device (runtime_end, tests).
+void audio_detach();
 pf_handle sound_load(pf_handle number, const std::string& path);
 bool sound_exists(pf_handle sound);
 // Without flags and volume (volume -1): once on the sound's own channel at
 // its own volume. Volume 0..100 (clamped), linear. Returns a channel id
-// (non-zero) or 0.
+// (non-zero) or 0. Every play gets an id of its own that is never reused:
+// once a later play has taken its mixer channel the id names nothing, so a
+// kept id can never stop another sound.
 std::int64_t sound_play(pf_handle sound, int flags = 0, int volume = -1);
 // Channel 0 stops the sound's own channel; another id stops that channel.
 void sound_stop(pf_handle sound, std::int64_t channel = 0);
@@ -28,7 +32,7 @@ bool sound_channel_playing(std::int64_t channel);
 // Tests: a recording back end. While on, every sound_play, sound_stop and
 // sound_free is recorded (sounds load as silent stand-ins when no device).
 struct pf_sound_call {
-    std::string op;  // "play", "stop", "free", "pause"
+    std::string op;  // "play", "stop", "free", "pause", "resume"
     pf_handle sound;
     int flags;
     int volume;
@@ -37,3 +41,6 @@ struct pf_sound_call {
 void sound_test_record(bool on);
 const std::vector<pf_sound_call>& sound_test_calls();
 void sound_test_clear();
+// Tests: the mixer channel (0, 1...) of a channel id, -1 when the id names
+// no play or a later play has taken its channel.
+int sound_test_mixer_channel(std::int64_t channel);

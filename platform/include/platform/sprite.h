@@ -28,6 +28,8 @@ pf_handle sprite_load(pf_handle number, const std::string& path, int flags = 0);
 pf_handle sprite_exists(pf_handle sprite);  // the handle, or 0
 void sprite_free(pf_handle sprite);
 void sprite_free_all();
+// Display size; 0 or less draws nothing and overlaps nothing, sizes are
+// kept to at most 2^24.
 void sprite_scale_to(pf_handle sprite, std::int64_t width, std::int64_t height);
 std::int64_t sprite_current_width(pf_handle sprite);
 std::int64_t sprite_current_height(pf_handle sprite);
@@ -46,16 +48,23 @@ void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y);
 // sprite_blend_reset returns to ordinary alpha blending.
 void sprite_blend_mode(int source_factor, int destination_factor);
 void sprite_blend_reset();
+void sprite_set_blend_factors(int source_factor, int destination_factor);  // = sprite_blend_mode
 // A new sprite copied from a rectangle of the back buffer; stays on the
 // graphics card. 0 for an empty rectangle or one that leaves the buffer.
 pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int flags = 0);
 // Copies a sprite (its picture, size and angle) into a new handle.
 pf_handle sprite_copy(pf_handle sprite, pf_handle number);
+pf_handle sprite_clone(pf_handle sprite, pf_handle number);  // = sprite_copy
+// Writes the picture at its source size (captures are read back from the
+// graphics card).
 bool sprite_save_png(pf_handle sprite, const std::string& path);
+bool sprite_write_png(pf_handle sprite, const std::string& path);  // = sprite_save_png
 // Opaque pixels (alpha != 0) of the masks at the current size, unrotated.
-// A handle of 0 or without a mask overlaps nothing.
+// A handle of 0 or without a mask overlaps nothing. Without the alpha flag
+// every pixel is opaque. Sizes past 2^26 pixels test the boxes only.
 bool sprite_pixels_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by);
 // Rectangles at the current sizes; 0 handles never overlap.
 bool sprite_boxes_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by);
-// Number of distinct decoded pictures in the cache (tests, overlay).
+// Number of distinct decoded pictures in the cache (tests, overlay). A file
+// changed on disk since its picture was decoded is decoded anew.
 std::int64_t sprite_cache_decodes();

@@ -4,6 +4,8 @@
 
 constexpr int sysinfo_memory_total = 0;      // physical bytes
 constexpr int sysinfo_memory_available = 1;  // physical bytes
+// From /proc/meminfo (MemTotal, MemAvailable); 0 for another kind or when
+// the figure cannot be read.
 std::int64_t sysinfo_memory(int kind);
 // The process's resident memory in bytes (the Windows working set's stand-in).
 std::int64_t sysinfo_process_resident();

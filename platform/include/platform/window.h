@@ -17,6 +17,9 @@ std::int64_t display_width(int display);   // logical pixels
 std::int64_t display_height(int display);
 double display_scale_x();                   // dots per inch / 96
 double display_scale_y();
+// Tests: sets the scale that display_scale_x/_y report (1.0 by default;
+// X11 and Wayland without scaling draw a logical pixel as a physical one).
+void display_test_set_scale(double x, double y);
 std::int64_t display_cursor_x();            // desktop cursor, logical pixels
 std::int64_t display_cursor_y();
 
@@ -36,4 +39,7 @@ std::int64_t window_client_height(pf_handle window);
 // Cursor relative to the client area in physical pixels, -1 outside.
 std::int64_t window_cursor_x(pf_handle window);
 std::int64_t window_cursor_y(pf_handle window);
+// Drawing target of the client area for draw_begin, in client physical
+// pixels. While the screen is open in the window, drawing goes into the
+// back buffer and shows with the next screen_flip.
 std::uintptr_t window_draw_target(pf_handle window);

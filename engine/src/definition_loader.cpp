@@ -1,0 +1,324 @@
+// The definition loader: object-definition files into world objects, in
+// normal, stream and spawn mode.
+#include "definition_loader.h"
+
+#include "engine.h"
+#include "engine_state.h"
+#include "formats/ovra.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/sprite.h"
+#include "platform/text.h"
+
+const char* const engine_map_element_error_text = "CAN NOT ADD MAP ELEMENT TO WORLD";
+
+engine_loader_calls engine_default_loader_calls() {
+    return {engine_load_animation, engine_play_object_sound};
+}
+
+engine_loader_calls engine_loader = {engine_load_animation, engine_play_object_sound};
+
+namespace {
+
+enum load_kind { load_normal, load_stream, load_spawn };
+
+// Object graphics keep their alpha channel and get a collision mask.
+constexpr int object_sprite_flags = sprite_flag_alpha | sprite_flag_mask;
+
+struct ai_kind_name {
+    const char* name;
+    std::int8_t kind;
+};
+
+const ai_kind_name ai_kind_names[] = {
+    {"#AI_NO_MOVE", ai_kind_no_move},
+    {"#AI_RANDOM_MOVE", ai_kind_random_move},
+    {"#AI_RANDOM_FAST_MOVE", ai_kind_random_fast_move},
+    {"#AI_STATIC_MOVE", ai_kind_static_move},
+    {"#AI_CHANGE_DIRECTION", ai_kind_change_direction},
+};
+
+// A handle field gets a new runtime object: the one it held before (a
+// keyword given twice) is freed rather than left behind.
+void replace_sound(pf_handle& field, const std::string& path) {
+    sound_free(field);
+    field = sound_load(pf_auto, path);
+}
+
+void replace_sprite(pf_handle& field, const std::string& path) {
+    sprite_free(field);
+    field = sprite_load(pf_auto, path, object_sprite_flags);
+}
+
+void load_object_graphic(world_object& o, const std::string& type, load_kind kind) {
+    o.graphic_path = o.graphic_path + "." + type;
+    o.graphic_type = type;
+    o.graphic_path = engine.graphic_folder + o.graphic_path;
+    replace_sprite(o.sprite, o.graphic_path);
+    if (sprite_exists(o.sprite)) {
+        std::int64_t w = sprite_current_width(o.sprite);
+        std::int64_t h = sprite_current_height(o.sprite);
+        o.shadow_offset_x = static_cast<float>(w) / 8.0f;
+        o.shadow_offset_y = static_cast<float>(h) / 8.0f;
+        o.width = static_cast<std::int32_t>(w);
+        o.height = static_cast<std::int32_t>(h);
+        if (kind == load_stream) {
+            o.definition_loaded = 1;
+            engine.streamed_object_count += 1;
+        }
+    } else {
+        engine.failed_graphic_path = o.graphic_path;
+        engine_report_error(engine_error_map_element, engine_map_element_error_text);
+    }
+}
+
+// The sound keywords that load when their value is not blank.
+pf_handle* path_sound_field(world_object& o, ovra_keyword_id keyword) {
+    switch (keyword) {
+        case ovra_kw_sound_on_random_path: return &o.random_sound;
+        case ovra_kw_sound_on_create_path: return &o.create_sound;
+        case ovra_kw_sound_on_remove_path: return &o.remove_sound;
+        case ovra_kw_sound_on_rotate_path: return &o.rotate_sound;
+        case ovra_kw_sound_on_move_path:
+        case ovra_kw_play_sound_on_move_path: return &o.move_sound;
+        default: return nullptr;
+    }
+}
+
+void apply_keyword(world_object& o, ovra_keyword_id keyword, const std::string& value, load_kind kind) {
+    const std::int8_t byte = ovra_byte_value(value);
+    const std::int32_t number = ovra_long_value(value);
+    const float real = ovra_float_value(value);
+
+    switch (keyword) {
+        case ovra_kw_file: o.graphic_path = value; break;
+        case ovra_kw_type: load_object_graphic(o, value, kind); break;
+        case ovra_kw_full_screen:
+            if (text_to_int(value) == 1) {
+                o.full_screen = 1;
+                o.width = static_cast<std::int32_t>(round_half_even(engine.view_width));
+                o.height = static_cast<std::int32_t>(round_half_even(engine.view_height));
+                sprite_scale_to(o.sprite, o.width, o.height);
+            }
+            break;
+        case ovra_kw_transparency:
+            o.intensity = static_cast<std::int32_t>(255 - static_cast<std::int64_t>(number));
+            o.base_intensity = o.intensity;
+            break;
+        case ovra_kw_touch_collision: o.touch_collision = byte; break;
+        case ovra_kw_use_shadow: o.use_shadow = byte; break;
+        case ovra_kw_shadow_intense: o.shadow_intense = number; break;
+        case ovra_kw_shadow_offset_x: o.shadow_offset_x = real; break;
+        case ovra_kw_shadow_offset_y: o.shadow_offset_y = real; break;
+        case ovra_kw_do_not_show: o.do_not_show = value.empty() ? 0 : byte; break;
+        case ovra_kw_is_active:
+            if (value.empty() || byte == 1) o.is_active = 1;
+            else if (byte == 0) o.is_active = 0;
+            break;
+        case ovra_kw_add_to_quest:
+            o.add_to_quest = byte;
+            if (kind == load_normal && byte > 0) engine.quest.total += 1;
+            break;
+        case ovra_kw_is_player:
+            o.is_player = byte;
+            if (byte != 0) {
+                // One player sprite at a time: the previous player's goes.
+                replace_sprite(engine.player_sprite, o.graphic_path);
+                engine.player_sprite_loaded = 1;
+            }
+            break;
+        case ovra_kw_move_x: o.move_x = real; break;
+        case ovra_kw_move_y: o.move_y = real; break;
+        case ovra_kw_collision: o.collision = byte; break;
+        case ovra_kw_internal_name:
+            o.internal_name = text_strip_both(value);
+            if (o.is_anim == 1) engine_loader.load_animation();
+            break;
+        case ovra_kw_is_enemy: o.is_enemy = byte; break;
+        case ovra_kw_use_ai: engine_ai_from_name(value); break;
+        case ovra_kw_is_anim: o.is_anim = byte; break;
+        case ovra_kw_light_on: o.light_on = byte; break;
+        case ovra_kw_use_random_angle:
+            if (sprite_exists(o.sprite))
+                sprite_set_angle(o.sprite, static_cast<double>(random_up_to(round_half_even(real))), 0);
+            break;
+        case ovra_kw_random_transparency: o.random_transparency = number; break;
+        case ovra_kw_random_rotate: o.random_rotate = real; break;
+        case ovra_kw_manual_rotate: o.manual_rotate = real; break;
+        case ovra_kw_auto_rotate: o.auto_rotate = real; break;
+        case ovra_kw_is_emitter: o.is_emitter = byte; break;
+        case ovra_kw_is_emitter_type: {
+            std::int64_t type = engine_emitter_type_from_name(text_strip_both(value));
+            if (type >= 0) o.emitter_type = type;
+            break;
+        }
+        case ovra_kw_blink_timer: o.blink_timer = number; break;
+        case ovra_kw_max_emitter: o.max_emitter = number; break;
+        case ovra_kw_emitter_random_start: o.emitter_random_start = number; break;
+        case ovra_kw_emitter_lifetime: o.emitter_lifetime = number; break;
+        case ovra_kw_is_auto_scroll_x:
+            if (real != 0.0f) engine.world_auto_scroll_x = real;
+            break;
+        case ovra_kw_is_auto_scroll_y:
+            if (real != 0.0f) engine.world_auto_scroll_y = real;
+            break;
+        case ovra_kw_create_new: o.create_new = value; break;
+        case ovra_kw_sound_path:
+            if (!value.empty()) replace_sound(o.main_sound, engine.sound_folder + value);
+            break;
+        case ovra_kw_play_sound_on_rotate: o.play_sound_on_rotate = byte; break;
+        case ovra_kw_sound_on_random_path:
+        case ovra_kw_sound_on_create_path:
+        case ovra_kw_sound_on_remove_path:
+        case ovra_kw_sound_on_rotate_path:
+        case ovra_kw_sound_on_move_path:
+        case ovra_kw_play_sound_on_move_path:
+            if (!ovra_is_blank(value)) {
+                replace_sound(*path_sound_field(o, keyword), engine.sound_folder + value);
+                if (keyword == ovra_kw_sound_on_create_path) engine_loader.play_object_sound(sound_event_created);
+            }
+            break;
+        case ovra_kw_sound_play_random: o.sound_play_random = number; break;
+        case ovra_kw_sound_time:
+            o.sound_time = number;
+            o.last_sound_time = static_cast<std::int32_t>(clock_ms_elapsed());
+            break;
+        case ovra_kw_sound_volume:
+            o.sound_volume = number > 100 ? 100 : (number < 0 ? 0 : number);
+            break;
+        case ovra_kw_collision_transparency: o.collision_transparency = number; break;
+        case ovra_kw_use_random_alternative_gfx:
+            o.random_alternative_index = static_cast<std::int8_t>(random_up_to(byte) & 0xFF);
+            break;
+        case ovra_kw_alternative_gfx_ai: o.alternative = value; break;
+        case ovra_kw_alternative_random_gfx_ai0: o.alternative_0 = value; break;
+        case ovra_kw_alternative_random_gfx_ai1: o.alternative_1 = value; break;
+        case ovra_kw_alternative_random_gfx_ai2: o.alternative_2 = value; break;
+        case ovra_kw_alternative_random_gfx_ai3: o.alternative_3 = value; break;
+        case ovra_kw_change_on_collision: o.change_on_collision = byte; break;
+        case ovra_kw_auto_layer: o.auto_layer = byte; break;
+        case ovra_kw_change_on_random: o.change_on_random = number; break;
+        case ovra_kw_auto_move_x: o.auto_move_x = real; break;
+        case ovra_kw_auto_move_y: o.auto_move_y = real; break;
+        case ovra_kw_life_time:
+            o.life_time = number;
+            // Times are 32-bit clock values and wrap like them.
+            o.expiry_time = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_elapsed()) +
+                                                      static_cast<std::uint32_t>(number));
+            if (kind == load_spawn) o.layer = o.auto_layer;
+            break;
+        default:
+            // "object_alpha_blend.l", "object_is_light.b" and the other
+            // keywords whose value the engine reads without using it.
+            break;
+    }
+}
+
+// The reading procedure for the current world object. False when its
+// definition file could not be opened.
+bool load_current_object(load_kind kind) {
+    world_object* o = list_current(engine.world_objects);
+    if (!o) return false;
+    o->emitter_running = 0;
+    o->facing = facing_none;
+    o->direction = facing_none;
+    o->removable = 1;
+    o->definition_read = 1;
+
+    pf_handle file = file_open_read(pf_auto, o->definition_path);
+    if (!file_handle_valid(file)) {
+        engine.failed_definition_path = o->definition_path;
+        engine_report_error(engine_error_map_element, engine_map_element_error_text);
+        return false;
+    }
+    ovra_line_pair pair;
+    while (ovra_read_keyword_driven(file, ovra_reader_engine, true, pair)) {
+        if (pair.keyword != ovra_kw_unknown) apply_keyword(*o, pair.keyword, pair.value, kind);
+        o->alive = 1;
+    }
+    engine_pick_alternative();
+    engine_compute_dynamic_flag();
+    file_release(file);
+    return true;
+}
+
+void load_spawned_copy() {
+    world_object* source = list_current(engine.world_objects);
+    if (!source) return;
+    const std::string path = path_folder_part(source->definition_path) + source->alternative;
+    const float x = static_cast<float>(source->x);
+    const float y = static_cast<float>(source->y);
+    const std::int8_t layer = source->layer;
+
+    list_seek_last(engine.world_objects);
+    world_object* copy = list_add_element(engine.world_objects);
+    if (!copy) return;
+    copy->x = round_half_even(x);
+    copy->y = round_half_even(y);
+    copy->layer = layer;
+    copy->definition_path = path;
+    copy->definition_loaded = 1;
+    // The copy is the last record and current: it is loaded and stays so.
+    load_current_object(load_spawn);
+}
+
+}  // namespace
+
+void engine_load_all_definitions(std::int64_t mode) {
+    sprite_set_smoothing(1);
+    if (mode == loader_mode_spawn) {
+        load_spawned_copy();
+        return;
+    }
+    list_rewind(engine.world_objects);
+    while (list_advance(engine.world_objects)) load_current_object(load_normal);
+}
+
+void engine_load_definition_stream(std::int64_t /*mode*/) {
+    world_object* o = list_current(engine.world_objects);
+    if (!o || o->definition_loaded == 1 || o->definition_read == 1) return;
+    sprite_set_smoothing(1);
+    load_current_object(load_stream);
+}
+
+void engine_pick_alternative() {
+    world_object* o = list_current(engine.world_objects);
+    if (!o || !o->alternative.empty()) return;
+    switch (o->random_alternative_index) {
+        case 0: o->alternative = o->alternative_0; break;
+        case 1: o->alternative = o->alternative_1; break;
+        case 2: o->alternative = o->alternative_2; break;
+        case 3: o->alternative = o->alternative_3; break;
+        default: break;
+    }
+}
+
+void engine_compute_dynamic_flag() {
+    world_object* o = list_current(engine.world_objects);
+    if (!o) return;
+    o->dynamic = (o->collision != 0 || o->touch_collision != 0 || o->move_x != 0.0f || o->move_y != 0.0f ||
+                  o->random_rotate != 0.0f || o->auto_move_x != 0.0f || o->auto_move_y != 0.0f ||
+                  o->auto_rotate != 0.0f || o->is_emitter != 0)
+                     ? 1
+                     : 0;
+}
+
+void engine_ai_from_name(const std::string& name) {
+    world_object* o = list_current(engine.world_objects);
+    if (!o) return;
+    o->ai_kind = ai_kind_none;
+    for (const ai_kind_name& k : ai_kind_names) {
+        if (text_equal(name, k.name)) {
+            o->ai_kind = k.kind;
+            return;
+        }
+    }
+}
+
+std::int64_t engine_emitter_type_from_name(const std::string& name) {
+    if (text_equal(name, "#ENGINE_EMITTER_TYPE_ON_KILL")) return emitter_type_on_kill;
+    if (text_equal(name, "#ENGINE_EMITTER_TYPE_RANDOM")) return emitter_type_random;
+    return -1;
+}

@@ -1,0 +1,6 @@
+// The game engine program.
+#include "engine.h"
+
+int main() {
+    engine_main();
+}

@@ -1,0 +1,20 @@
+// Helpers over the engine lists.
+#include "engine_state.h"
+
+world_object* engine_current_object() {
+    return list_current(engine.world_objects);
+}
+
+void engine_sort_objects_by_layer() {
+    list_sort_by_field(engine.world_objects, list_sort_ascending, &world_object::layer);
+}
+
+void engine_clear_active_objects() {
+    list_remove_all(engine.active_objects);
+}
+
+active_object* engine_add_active_object(world_object* object) {
+    active_object* a = list_add_element(engine.active_objects);
+    if (a) a->object_pointer = object;
+    return a;
+}

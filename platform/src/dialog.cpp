@@ -1,0 +1,164 @@
+// Message boxes: SDL's modal message box, a script of answers for tests,
+// and a default answer on stderr when there is no display to show one on.
+#include "platform/dialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "event_local.h"
+
+namespace {
+
+// Re-showing a Yes/No box that was closed without an answer; a window
+// system that keeps refusing it gets No after this many tries.
+constexpr int closed_box_retries = 50;
+
+struct dialog_state {
+    bool scripted = false;
+    std::deque<int> answers;
+    std::vector<pf_dialog_call> calls;
+};
+
+dialog_state g_dialog;
+
+int box_kind(int flags) {
+    int kind = flags & 0x0F;
+    return (kind == dialog_yes_no || kind == dialog_yes_no_cancel) ? kind : dialog_ok;
+}
+
+int default_answer(int flags) {
+    switch (box_kind(flags)) {
+    case dialog_yes_no: return dialog_answer_yes;
+    case dialog_yes_no_cancel: return dialog_answer_cancel;
+    default: return dialog_answer_ok;
+    }
+}
+
+const char* answer_name(int answer) {
+    switch (answer) {
+    case dialog_answer_yes: return "Yes";
+    case dialog_answer_no: return "No";
+    case dialog_answer_cancel: return "Cancel";
+    default: return "OK";
+    }
+}
+
+// "\r\n", "\r" and "\n" all become "\n".
+std::string shown_text(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool is_headless_driver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool display_present() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return !is_headless_driver(SDL_GetCurrentVideoDriver());
+    if (is_headless_driver(std::getenv("SDL_VIDEODRIVER"))) return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+std::uint32_t icon_flags(int flags) {
+    switch (flags & 0xF0) {
+    case 0x10: return SDL_MESSAGEBOX_ERROR;
+    case 0x30: return SDL_MESSAGEBOX_WARNING;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+// Shows the box; false when the window system cannot show one.
+bool show_box(const std::string& title, const std::string& shown, int flags, int& answer) {
+    const std::uint32_t ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    const std::uint32_t esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    SDL_MessageBoxButtonData buttons[3];
+    int count = 0;
+    switch (box_kind(flags)) {
+    case dialog_yes_no:
+        // No Escape answer: a Yes/No box needs a choice.
+        buttons[count++] = {ret, dialog_answer_yes, "Yes"};
+        buttons[count++] = {0, dialog_answer_no, "No"};
+        break;
+    case dialog_yes_no_cancel:
+        buttons[count++] = {ret, dialog_answer_yes, "Yes"};
+        buttons[count++] = {0, dialog_answer_no, "No"};
+        buttons[count++] = {esc, dialog_answer_cancel, "Cancel"};
+        break;
+    default:
+        buttons[count++] = {ret | esc, dialog_answer_ok, "OK"};
+        break;
+    }
+    SDL_MessageBoxData box;
+    SDL_zero(box);
+    box.flags = icon_flags(flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardFocus() : nullptr;
+    box.title = title.c_str();
+    box.message = shown.c_str();
+    box.numbuttons = count;
+    box.buttons = buttons;
+
+    for (int attempt = 0; attempt < closed_box_retries; ++attempt) {
+        int id = -1;
+        if (SDL_ShowMessageBox(&box, &id) != 0) return false;
+        if (id >= 0) {
+            answer = id;
+            return true;
+        }
+        // Closed without a button.
+        if (box_kind(flags) != dialog_yes_no) {
+            answer = default_answer(flags);
+            return true;
+        }
+    }
+    answer = dialog_answer_no;
+    return true;
+}
+
+}  // namespace
+
+int dialog_message(const std::string& title, const std::string& text, int flags) {
+    std::string shown = shown_text(text);
+    if (g_dialog.scripted) {
+        g_dialog.calls.push_back(pf_dialog_call{title, text, flags, shown});
+        if (g_dialog.answers.empty()) return default_answer(flags);
+        int answer = g_dialog.answers.front();
+        g_dialog.answers.pop_front();
+        return answer;
+    }
+    int answer = 0;
+    if (display_present() && show_box(title, shown, flags, answer)) {
+        event_after_modal();
+        return answer;
+    }
+    answer = default_answer(flags);
+    std::fprintf(stderr, "%s\n%s\n[answered %s: no display]\n", title.c_str(), shown.c_str(), answer_name(answer));
+    std::fflush(stderr);
+    return answer;
+}
+
+void dialog_script_begin() {
+    g_dialog = dialog_state();
+    g_dialog.scripted = true;
+}
+
+void dialog_script_answer(int answer) { g_dialog.answers.push_back(answer); }
+
+void dialog_script_end() {
+    g_dialog.scripted = false;
+    g_dialog.answers.clear();
+}
+
+const std::vector<pf_dialog_call>& dialog_script_calls() { return g_dialog.calls; }

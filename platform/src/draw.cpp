@@ -1,0 +1,182 @@
+// Text, boxes and lines on a drawing target, between draw_begin and
+// draw_end. Everything is drawn opaque in the target's pixels.
+#include "platform/draw.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "sprite_local.h"
+
+namespace {
+
+struct draw_state {
+    bool active = false;
+    gfx_target target;
+    int mode = 0;
+    pf_handle font = 0;
+    bool font_set = false;
+};
+
+draw_state& drawing() {
+    static draw_state state;
+    return state;
+}
+
+TTF_Font* draw_font() {
+    draw_state& d = drawing();
+    TTF_Font* f = d.font_set ? font_find(d.font) : nullptr;
+    return f ? f : font_default();
+}
+
+void fill(const SDL_Rect& r, std::int64_t color) {
+    draw_state& d = drawing();
+    SDL_Color c = gfx_color(color);
+    SDL_SetRenderDrawBlendMode(d.target.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(d.target.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(d.target.renderer, &r);
+}
+
+// Fills a rectangle given in caller coordinates, clipped to the target.
+void fill_clipped(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t color) {
+    draw_state& d = drawing();
+    SDL_Rect r;
+    if (gfx_clip_rect(x + d.target.offset_x, y + d.target.offset_y, w, h, d.target.width, d.target.height, r)) {
+        fill(r, color);
+    }
+}
+
+// Clips the line to the target (slightly enlarged) so that far-away end
+// points never reach the renderer's int coordinates; false when nothing
+// of it is inside.
+bool clip_line(double& x1, double& y1, double& x2, double& y2, double width, double height) {
+    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + 1, width + 1 - x1, y1 + 1, height + 1 - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+}  // namespace
+
+std::int64_t color_pack_rgb(int r, int g, int b) {
+    return std::int64_t(std::clamp(r, 0, 255)) | (std::int64_t(std::clamp(g, 0, 255)) << 8) |
+           (std::int64_t(std::clamp(b, 0, 255)) << 16);
+}
+
+int color_red(std::int64_t color) { return int(color & 0xFF); }
+int color_green(std::int64_t color) { return int((color >> 8) & 0xFF); }
+int color_blue(std::int64_t color) { return int((color >> 16) & 0xFF); }
+
+bool draw_begin(std::uintptr_t target) {
+    draw_state& d = drawing();
+    if (d.active) draw_end();
+    gfx_target t;
+    if (!gfx_resolve_target(target, t)) return false;
+    if (SDL_SetRenderTarget(t.renderer, t.texture) != 0) return false;
+    d.active = true;
+    d.target = t;
+    d.mode = 0;
+    d.font = 0;
+    d.font_set = false;
+    return true;
+}
+
+void draw_end() {
+    draw_state& d = drawing();
+    if (!d.active) return;
+    if (d.target.present_on_end) SDL_RenderPresent(d.target.renderer);
+    d.active = false;
+    screen_target_restore();
+}
+
+void draw_set_mode(int mode) { drawing().mode = mode; }
+
+void draw_set_font(pf_handle font) {
+    draw_state& d = drawing();
+    d.font = font;
+    d.font_set = true;
+}
+
+void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std::int64_t color,
+                    std::int64_t background) {
+    draw_state& d = drawing();
+    TTF_Font* font = draw_font();
+    if (!d.active || !font || text.empty()) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), gfx_color(color));
+    if (!surface) return;
+    std::int64_t tx = x + d.target.offset_x, ty = y + d.target.offset_y;
+    SDL_Rect clipped;
+    if (gfx_clip_rect(tx, ty, surface->w, surface->h, d.target.width, d.target.height, clipped)) {
+        if (!(d.mode & draw_mode_transparent)) fill(clipped, background);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(d.target.renderer, surface);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, gfx_blend_mode(6, 7));
+            SDL_Rect from = {int(clipped.x - tx), int(clipped.y - ty), clipped.w, clipped.h};
+            SDL_RenderCopy(d.target.renderer, texture, &from, &clipped);
+            SDL_DestroyTexture(texture);
+        }
+    }
+    SDL_FreeSurface(surface);
+}
+
+void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color) {
+    draw_state& d = drawing();
+    if (!d.active || width <= 0 || height <= 0) return;
+    if (!(d.mode & draw_mode_outlined)) {
+        fill_clipped(x, y, width, height, color);
+        return;
+    }
+    fill_clipped(x, y, width, 1, color);
+    fill_clipped(x, y + height - 1, width, 1, color);
+    fill_clipped(x, y, 1, height, color);
+    fill_clipped(x + width - 1, y, 1, height, color);
+}
+
+void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color) {
+    draw_box(x, y, width, height, color);
+}
+
+void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color) {
+    draw_state& d = drawing();
+    if (!d.active) return;
+    double ax = double(x1 + d.target.offset_x), ay = double(y1 + d.target.offset_y);
+    double bx = double(x2 + d.target.offset_x), by = double(y2 + d.target.offset_y);
+    if (!clip_line(ax, ay, bx, by, d.target.width, d.target.height)) return;
+    SDL_Color c = gfx_color(color);
+    SDL_SetRenderDrawBlendMode(d.target.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(d.target.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderDrawLine(d.target.renderer, int(std::lround(ax)), int(std::lround(ay)), int(std::lround(bx)),
+                       int(std::lround(by)));
+}
+
+std::int64_t draw_text_width(const std::string& text) {
+    TTF_Font* font = draw_font();
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::int64_t draw_text_height(const std::string& text) {
+    TTF_Font* font = draw_font();
+    int w = 0, h = 0;
+    if (!font) return 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return TTF_FontHeight(font);
+    return h;
+}

@@ -1,0 +1,343 @@
+// Numbered text files, read and written through our own buffers on a POSIX
+// descriptor. Lines are split here, not by stdio, so that LF, CR and CR LF
+// all end a line and a CR LF cut by the buffer's edge is still one line end.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "handles.h"
+
+namespace {
+
+constexpr std::size_t read_buffer_bytes = 128 * 1024;
+constexpr std::size_t write_buffer_bytes = 64 * 1024;
+
+struct pf_file {
+    int fd = -1;
+    bool writable = false;  // opened by file_open_new or file_open_update
+    std::int64_t position = 0;  // file offset of the next byte read or written
+    // Read-ahead: bytes [read_start, read_end) of read_buffer lie at position.
+    std::vector<char> read_buffer;
+    std::size_t read_start = 0;
+    std::size_t read_end = 0;
+    // Pending writes: they belong at position - write_buffer.size().
+    std::string write_buffer;
+    // Index of the first LF and of the first CR at or after read_start
+    // (read_end when there is none), kept from line to line, so that a file
+    // with one kind of line end is not searched to the buffer's end for the
+    // other kind on every line.
+    std::size_t next_lf = 0;
+    std::size_t next_cr = 0;
+    bool line_ends_known = false;
+    bool read_failed = false;  // a read error or a write that could not land
+};
+
+bool flush_writes(pf_file& f);
+
+void release_file(pf_file& f) {
+    flush_writes(f);
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+}
+
+// Files left open when the process ends normally still get their writes.
+struct file_table {
+    pf_registry<pf_file> registry{{}, pf_auto_base, release_file};
+    ~file_table() { registry_clear(registry); }
+};
+
+pf_registry<pf_file>& files() {
+    static file_table table;
+    return table.registry;
+}
+
+bool flush_writes(pf_file& f) {
+    if (f.write_buffer.empty()) return true;
+    std::int64_t at = f.position - static_cast<std::int64_t>(f.write_buffer.size());
+    const char* data = f.write_buffer.data();
+    std::size_t left = f.write_buffer.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::pwrite(f.fd, data, left, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    f.write_buffer.clear();
+    return ok;
+}
+
+void drop_read_ahead(pf_file& f) {
+    f.read_start = 0;
+    f.read_end = 0;
+    f.line_ends_known = false;
+}
+
+// Fills the empty read buffer from the file; false at the end or on error.
+bool refill(pf_file& f) {
+    if (f.read_failed) return false;
+    if (!flush_writes(f)) {
+        f.read_failed = true;
+        return false;
+    }
+    if (f.read_buffer.size() < read_buffer_bytes) f.read_buffer.resize(read_buffer_bytes);
+    drop_read_ahead(f);
+    for (;;) {
+        ssize_t n = ::pread(f.fd, f.read_buffer.data(), f.read_buffer.size(), f.position);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            f.read_failed = true;
+            return false;
+        }
+        f.read_end = static_cast<std::size_t>(n);
+        return n > 0;
+    }
+}
+
+bool has_bytes(pf_file& f) { return f.read_start < f.read_end || refill(f); }
+
+void consume(pf_file& f, std::size_t bytes) {
+    f.read_start += bytes;
+    f.position += static_cast<std::int64_t>(bytes);
+}
+
+enum class open_mode { read, create_new, update };
+
+// Opens only regular files: a FIFO or a device named by a data file would
+// block the program or be written over.
+int open_regular(const std::string& native, open_mode mode) {
+    if (native.empty()) return -1;
+    struct stat info;
+    bool exists = ::stat(native.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) return -1;
+    if (!exists && mode == open_mode::read) return -1;
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (mode == open_mode::read) flags |= O_RDONLY;
+    else flags |= O_RDWR | O_CREAT;
+    if (mode == open_mode::create_new) flags |= O_TRUNC;
+    int fd = ::open(native.c_str(), flags, 0644);
+    if (fd < 0) return -1;
+    // Checked again on the open file, in case the path changed meanwhile.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+pf_handle file_open(pf_handle number, const std::string& path, open_mode mode) {
+    if (!registry_number_ok(number)) return 0;
+    int fd = open_regular(path_native(path), mode);
+    if (fd < 0) return 0;
+    pf_file f;
+    f.fd = fd;
+    f.writable = mode != open_mode::read;
+    pf_handle used = 0;
+    if (!registry_add(files(), number, std::move(f), &used)) {
+        ::close(fd);
+        return 0;
+    }
+    return registry_result(number, used);
+}
+
+pf_file* find(pf_handle file) { return registry_find(files(), file); }
+
+bool write_bytes(pf_file& f, const char* data, std::size_t size) {
+    if (!f.writable) return false;
+    if (f.read_start < f.read_end) drop_read_ahead(f);
+    f.write_buffer.append(data, size);
+    f.position += static_cast<std::int64_t>(size);
+    if (f.write_buffer.size() >= write_buffer_bytes) return flush_writes(f);
+    return true;
+}
+
+// Index of the first c at or after from in the read buffer, read_end when none.
+std::size_t next_in_buffer(const pf_file& f, char c, std::size_t from) {
+    const char* base = f.read_buffer.data();
+    const void* at = std::memchr(base + from, c, f.read_end - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base) : f.read_end;
+}
+
+// Consumes the line end at index stop: LF, CR, or CR LF even when the LF
+// comes only with the next fill of the buffer.
+void pass_line_end(pf_file& f, std::size_t stop) {
+    bool cr = f.read_buffer[stop] == '\r';
+    consume(f, stop + 1 - f.read_start);
+    if (cr && has_bytes(f) && f.read_buffer[f.read_start] == '\n') consume(f, 1);
+}
+
+}  // namespace
+
+pf_handle file_open_read(pf_handle number, const std::string& path) {
+    return file_open(number, path, open_mode::read);
+}
+
+pf_handle file_open_new(pf_handle number, const std::string& path) {
+    return file_open(number, path, open_mode::create_new);
+}
+
+pf_handle file_open_update(pf_handle number, const std::string& path) {
+    return file_open(number, path, open_mode::update);
+}
+
+bool file_handle_valid(pf_handle file) { return find(file) != nullptr; }
+
+std::string file_read_line(pf_handle file) {
+    pf_file* f = find(file);
+    if (!f) return "";
+    std::string line;
+    while (has_bytes(*f)) {
+        if (!f->line_ends_known) {
+            f->next_lf = next_in_buffer(*f, '\n', f->read_start);
+            f->next_cr = next_in_buffer(*f, '\r', f->read_start);
+            f->line_ends_known = true;
+        }
+        if (f->next_lf < f->read_start) f->next_lf = next_in_buffer(*f, '\n', f->read_start);
+        if (f->next_cr < f->read_start) f->next_cr = next_in_buffer(*f, '\r', f->read_start);
+        std::size_t stop = f->next_lf < f->next_cr ? f->next_lf : f->next_cr;
+        const char* begin = f->read_buffer.data() + f->read_start;
+        std::size_t length = stop - f->read_start;
+        if (stop == f->read_end) {
+            // No line end in the buffer: keep the piece and read on.
+            line.append(begin, length);
+            consume(*f, length);
+            continue;
+        }
+        if (line.empty()) {
+            std::string whole(begin, length);  // the common case: one copy, no regrowth
+            pass_line_end(*f, stop);
+            return whole;
+        }
+        line.append(begin, length);
+        pass_line_end(*f, stop);
+        return line;
+    }
+    return line;
+}
+
+bool file_at_end(pf_handle file) {
+    pf_file* f = find(file);
+    if (!f) return true;  // a reading loop on a failed open must end too
+    return !has_bytes(*f);
+}
+
+bool file_write_line(pf_handle file, const std::string& text) {
+    pf_file* f = find(file);
+    if (!f) return false;
+    if (!write_bytes(*f, text.data(), text.size())) return false;
+    return write_bytes(*f, "\r\n", 2);
+}
+
+bool file_write_text(pf_handle file, const std::string& text) {
+    pf_file* f = find(file);
+    if (!f) return false;
+    return write_bytes(*f, text.data(), text.size());
+}
+
+std::int64_t file_byte_length(pf_handle file) {
+    pf_file* f = find(file);
+    if (!f) return 0;
+    flush_writes(*f);
+    struct stat info;
+    if (::fstat(f->fd, &info) != 0) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+bool file_set_position(pf_handle file, std::int64_t position) {
+    pf_file* f = find(file);
+    if (!f || position < 0) return false;
+    flush_writes(*f);
+    drop_read_ahead(*f);
+    f->read_failed = false;
+    f->position = position;
+    return true;
+}
+
+std::int64_t file_position(pf_handle file) {
+    pf_file* f = find(file);
+    return f ? f->position : 0;
+}
+
+void file_flush(pf_handle file) {
+    pf_file* f = find(file);
+    if (f) flush_writes(*f);
+}
+
+void file_release(pf_handle file) { registry_remove(files(), file); }
+
+void file_release_all() { registry_clear(files()); }
+
+// Whole-path queries and changes.
+
+bool file_exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path_native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::int64_t file_size(const std::string& path) {
+    struct stat info;
+    if (::stat(path_native(path).c_str(), &info) != 0) return -1;
+    if (S_ISDIR(info.st_mode)) return -2;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+bool file_delete(const std::string& path) {
+    std::string native = path_native(path);
+    struct stat info;
+    if (::lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool file_copy(const std::string& from, const std::string& to) {
+    int in = open_regular(path_native(from), open_mode::read);
+    if (in < 0) return false;
+    std::string target = path_native(to);
+    struct stat source_info, target_info;
+    // Copying a file onto itself would empty it.
+    if (::fstat(in, &source_info) == 0 && ::stat(target.c_str(), &target_info) == 0 &&
+        source_info.st_dev == target_info.st_dev && source_info.st_ino == target_info.st_ino) {
+        ::close(in);
+        return false;
+    }
+    int out = open_regular(target, open_mode::create_new);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buffer(read_buffer_bytes);
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        const char* data = buffer.data();
+        while (n > 0) {
+            ssize_t w = ::write(out, data, static_cast<std::size_t>(n));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            data += w;
+            n -= w;
+        }
+        if (!ok) break;
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    return ok;
+}

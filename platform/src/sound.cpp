@@ -1,0 +1,308 @@
+// Sounds on SDL_mixer channels. Ogg Vorbis files are decoded whole by
+// libvorbisfile, converted to the mixer's format by SDL and handed to the
+// mixer as chunks whose samples we own.
+//
+// Each sound gets a mixer channel of its own at its first plain play and
+// keeps it until it is freed; plays with flag 2 take any free channel that
+// is nobody's own. Mixer channels are added as needed, up to a ceiling.
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "handles.h"
+#include "platform/files.h"
+
+namespace {
+
+// Far more than any sane number of overlapping sounds; beyond it a play
+// with flag 2 is dropped rather than growing the mixer without end. Own
+// channels come on top (one per sound that was ever played plainly).
+constexpr int extra_channel_ceiling = 512;
+constexpr int channel_growth = 16;
+
+struct pf_sound {
+    Mix_Chunk* chunk = nullptr;  // null for a silent stand-in (recording, no device)
+    Uint8* samples = nullptr;    // the chunk's samples, in the mixer's format
+    int own_channel = -1;
+};
+
+struct mixer_channel {
+    bool owned = false;        // some sound's own channel
+    std::int64_t play = 0;     // the id of the latest play on it
+};
+
+void release_sound(pf_sound& s);
+
+struct sound_state {
+    sound_state() { sounds.release = release_sound; }
+    bool device = false;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    pf_registry<pf_sound> sounds;
+    std::vector<mixer_channel> mixer;
+    std::int64_t next_play = 1;
+    bool recording = false;
+    std::vector<pf_sound_call> calls;
+};
+
+sound_state g_sound;
+
+void release_sound(pf_sound& s) {
+    // Every channel still playing the sound stops (a looping play on a
+    // channel of its own included), and its plays' ids name nothing more.
+    if (g_sound.device && s.chunk) {
+        for (std::size_t ch = 0; ch < g_sound.mixer.size(); ++ch) {
+            if (Mix_GetChunk(static_cast<int>(ch)) != s.chunk) continue;
+            Mix_HaltChannel(static_cast<int>(ch));
+            g_sound.mixer[ch].play = 0;
+        }
+    }
+    if (s.own_channel >= 0 && s.own_channel < static_cast<int>(g_sound.mixer.size())) {
+        g_sound.mixer[s.own_channel].owned = false;
+    }
+    if (s.chunk) Mix_FreeChunk(s.chunk);
+    SDL_free(s.samples);
+    s = pf_sound();
+}
+
+void record(const char* op, pf_handle sound, int flags, int volume, std::int64_t channel) {
+    if (!g_sound.recording) return;
+    g_sound.calls.push_back(pf_sound_call{op, sound, flags, volume, channel});
+}
+
+// Paused channels count as playing.
+bool mixer_busy(int ch) { return Mix_Playing(ch) != 0; }
+
+// Grows the mixer by a step; false when an extra channel is wanted and
+// the extra channels are at their ceiling.
+bool grow_mixer(bool for_own) {
+    int have = static_cast<int>(g_sound.mixer.size());
+    int owned = static_cast<int>(std::count_if(g_sound.mixer.begin(), g_sound.mixer.end(),
+                                               [](const mixer_channel& m) { return m.owned; }));
+    if (!for_own && have - owned >= extra_channel_ceiling) return false;
+    int want = have + channel_growth;
+    if (Mix_AllocateChannels(want) != want) return false;
+    g_sound.mixer.resize(want);
+    return true;
+}
+
+// A channel that is nobody's own and plays nothing, -1 when none is left.
+int free_channel(bool for_own) {
+    for (;;) {
+        for (std::size_t ch = 0; ch < g_sound.mixer.size(); ++ch) {
+            if (!g_sound.mixer[ch].owned && !mixer_busy(static_cast<int>(ch))) return static_cast<int>(ch);
+        }
+        if (!grow_mixer(for_own)) return -1;
+    }
+}
+
+// The mixer channel of a channel id, -1 when no longer that play's.
+int channel_of_play(std::int64_t play) {
+    if (play <= 0) return -1;
+    for (std::size_t ch = 0; ch < g_sound.mixer.size(); ++ch) {
+        if (g_sound.mixer[ch].play == play) return static_cast<int>(ch);
+    }
+    return -1;
+}
+
+// The channel a stop, pause or resume acts on: the sound's own channel for
+// channel 0, otherwise the channel of that play. -1 for none.
+int target_channel(pf_handle sound, std::int64_t channel) {
+    pf_sound* s = registry_find(g_sound.sounds, sound);
+    if (!s || !g_sound.device) return -1;
+    if (channel == 0) return s->own_channel;
+    return channel_of_play(channel);
+}
+
+// Decodes a whole Ogg Vorbis file into 16-bit samples of the host's byte
+// order. With samples null it only checks that the file is one.
+bool decode_ogg(const std::string& path, std::vector<std::int16_t>* samples, int& channels, long& rate) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    vorbis_info* info = ov_info(&vf, -1);
+    bool ok = info && info->channels > 0;
+    if (ok) {
+        channels = info->channels;
+        rate = info->rate;
+    }
+    if (ok && samples) {
+        const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+        char buffer[16384];
+        int link = 0;
+        for (;;) {
+            long got = ov_read(&vf, buffer, sizeof buffer, big_endian, 2, 1, &link);
+            if (got == OV_HOLE) continue;  // a gap in the data: go on after it
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (got == 0) break;
+            // A chained file whose later links change layout keeps its first link.
+            vorbis_info* now = ov_info(&vf, link);
+            if (!now || now->channels != channels || now->rate != rate) break;
+            const std::int16_t* p = reinterpret_cast<const std::int16_t*>(buffer);
+            samples->insert(samples->end(), p, p + got / 2);
+        }
+        ok = ok && !samples->empty();
+    }
+    ov_clear(&vf);
+    return ok;
+}
+
+// A chunk of the file's sound in the mixer's format.
+bool load_chunk(const std::string& path, pf_sound& out) {
+    std::vector<std::int16_t> pcm;
+    int channels = 0;
+    long rate = 0;
+    if (!decode_ogg(path, &pcm, channels, rate)) return false;
+
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                                 g_sound.format, static_cast<Uint8>(g_sound.channels), g_sound.frequency);
+    if (!stream) return false;
+    bool ok = SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size() * sizeof(std::int16_t))) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    int bytes = ok ? SDL_AudioStreamAvailable(stream) : 0;
+    Uint8* converted = bytes > 0 ? static_cast<Uint8*>(SDL_malloc(bytes)) : nullptr;
+    if (converted && SDL_AudioStreamGet(stream, converted, bytes) != bytes) ok = false;
+    SDL_FreeAudioStream(stream);
+    if (!ok || !converted) {
+        SDL_free(converted);
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(converted, static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(converted);
+        return false;
+    }
+    out.chunk = chunk;
+    out.samples = converted;
+    return true;
+}
+
+int mixer_volume(int volume) {
+    if (volume == -1) return MIX_MAX_VOLUME;  // the sound's own volume
+    volume = std::clamp(volume, 0, 100);
+    return (volume * MIX_MAX_VOLUME + 50) / 100;
+}
+
+}  // namespace
+
+int audio_attach() {
+    if (g_sound.device) return 1;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return 0;
+    if (Mix_QuerySpec(&g_sound.frequency, &g_sound.format, &g_sound.channels) == 0) {
+        Mix_CloseAudio();
+        return 0;
+    }
+    g_sound.device = true;
+    g_sound.mixer.assign(static_cast<std::size_t>(std::max(0, Mix_AllocateChannels(-1))), mixer_channel());
+    return 1;
+}
+
+void audio_detach() {
+    sound_free_all();
+    if (!g_sound.device) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    g_sound.device = false;
+    g_sound.mixer.clear();
+}
+
+pf_handle sound_load(pf_handle number, const std::string& path) {
+    if (path.empty() || !registry_number_ok(number)) return 0;
+    std::string native = path_native(path);
+    pf_sound loaded;
+    if (g_sound.device) {
+        if (!load_chunk(native, loaded)) return 0;
+    } else {
+        int channels = 0;
+        long rate = 0;
+        // Without a device only the recorder takes sounds, as silent stand-ins.
+        if (!g_sound.recording || !decode_ogg(native, nullptr, channels, rate)) return 0;
+    }
+    pf_handle used = 0;
+    if (!registry_add(g_sound.sounds, number, std::move(loaded), &used)) {
+        release_sound(loaded);
+        return 0;
+    }
+    return registry_result(number, used);
+}
+
+bool sound_exists(pf_handle sound) { return registry_find(g_sound.sounds, sound) != nullptr; }
+
+std::int64_t sound_play(pf_handle sound, int flags, int volume) {
+    pf_sound* s = registry_find(g_sound.sounds, sound);
+    std::int64_t play = 0;
+    if (s && !s->chunk) {
+        if (g_sound.recording) play = g_sound.next_play++;  // a stand-in plays nowhere
+    } else if (s && g_sound.device) {
+        int ch = -1;
+        if (flags & sound_flag_new_channel) {
+            ch = free_channel(false);
+        } else {
+            if (s->own_channel < 0) {
+                s->own_channel = free_channel(true);
+                if (s->own_channel >= 0) g_sound.mixer[s->own_channel].owned = true;
+            }
+            ch = s->own_channel;
+        }
+        if (ch >= 0) {
+            Mix_HaltChannel(ch);
+            Mix_Volume(ch, mixer_volume(volume));
+            if (Mix_PlayChannel(ch, s->chunk, (flags & sound_flag_loop) ? -1 : 0) == ch) {
+                play = g_sound.next_play++;
+                g_sound.mixer[ch].play = play;
+            }
+        }
+    }
+    record("play", sound, flags, volume, play);
+    return play;
+}
+
+void sound_stop(pf_handle sound, std::int64_t channel) {
+    record("stop", sound, 0, -1, channel);
+    int ch = target_channel(sound, channel);
+    if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+void sound_pause(pf_handle sound, std::int64_t channel) {
+    record("pause", sound, 0, -1, channel);
+    int ch = target_channel(sound, channel);
+    if (ch >= 0) Mix_Pause(ch);
+}
+
+void sound_resume(pf_handle sound, std::int64_t channel) {
+    record("resume", sound, 0, -1, channel);
+    int ch = target_channel(sound, channel);
+    if (ch >= 0) Mix_Resume(ch);
+}
+
+void sound_free(pf_handle sound) {
+    record("free", sound, 0, -1, 0);
+    registry_remove(g_sound.sounds, sound);
+}
+
+void sound_free_all() {
+    registry_clear(g_sound.sounds);
+}
+
+bool sound_channel_playing(std::int64_t channel) {
+    if (!g_sound.device) return false;
+    int ch = channel_of_play(channel);
+    return ch >= 0 && mixer_busy(ch);
+}
+
+void sound_test_record(bool on) { g_sound.recording = on; }
+
+const std::vector<pf_sound_call>& sound_test_calls() { return g_sound.calls; }
+
+void sound_test_clear() { g_sound.calls.clear(); }
+
+int sound_test_mixer_channel(std::int64_t channel) { return g_sound.device ? channel_of_play(channel) : -1; }

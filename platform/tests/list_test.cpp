@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/list.h"
+
+namespace {
+
+struct record {
+    int id;
+    std::int8_t layer;
+    std::uint8_t order;  // a byte field declared unsigned still sorts as signed
+    std::string name;
+};
+
+// The ids in list order, with the current record marked by "*".
+std::string ids(pf_list<record>& l) {
+    std::string out;
+    const record* cur = list_current(l);
+    for (const record& r : l.items) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(r.id);
+        if (&r == cur) out += '*';
+    }
+    return out;
+}
+
+record* add(pf_list<record>& l, int id, int layer = 0) {
+    record* r = list_add_element(l);
+    r->id = id;
+    r->layer = static_cast<std::int8_t>(layer);
+    return r;
+}
+
+TEST(List, AddInsertsZeroFilledAfterTheCurrent) {
+    pf_list<record> l;
+    record* first = list_add_element(l);
+    EXPECT_EQ(first->id, 0);
+    EXPECT_EQ(first->layer, 0);
+    EXPECT_EQ(first->name, "");
+    first->id = 1;
+    add(l, 2);
+    add(l, 3);
+    EXPECT_EQ(ids(l), "1 2 3*");
+    list_seek_index(l, 0);
+    add(l, 4);
+    EXPECT_EQ(ids(l), "1 4* 2 3");
+    list_rewind(l);
+    add(l, 5);
+    EXPECT_EQ(ids(l), "5* 1 4 2 3") << "with none current, the head";
+}
+
+TEST(List, WalkAndItsEnd) {
+    pf_list<record> l;
+    EXPECT_EQ(list_advance(l), nullptr);
+    EXPECT_EQ(list_current(l), nullptr);
+    for (int id = 1; id <= 3; ++id) add(l, id);
+    list_rewind(l);
+    EXPECT_EQ(list_current(l), nullptr);
+    std::vector<int> walked;
+    while (record* r = list_advance(l)) walked.push_back(r->id);
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ids(l), "1 2 3*") << "the last record stays current at the end";
+    EXPECT_EQ(list_advance(l), nullptr);
+    EXPECT_EQ(list_position(l), 2);
+}
+
+TEST(List, SeekAndPosition) {
+    pf_list<record> l;
+    for (int id = 1; id <= 4; ++id) add(l, id);
+    struct row {
+        std::int64_t index;
+        int found_id;  // 0: not found
+    };
+    const row rows[] = {{0, 1}, {3, 4}, {4, 0}, {-1, 0}, {-2, 0}, {1, 2}};
+    list_seek_index(l, 2);
+    int current_id = 3;
+    for (const row& r : rows) {
+        record* got = list_seek_index(l, r.index);
+        if (r.found_id) {
+            ASSERT_NE(got, nullptr) << r.index;
+            EXPECT_EQ(got->id, r.found_id);
+            current_id = r.found_id;
+        } else {
+            EXPECT_EQ(got, nullptr) << r.index;
+        }
+        EXPECT_EQ(list_current(l)->id, current_id) << "after seeking " << r.index;
+    }
+    EXPECT_EQ(list_seek_last(l)->id, 4);
+    EXPECT_EQ(list_first(l)->id, 1);
+    EXPECT_EQ(list_position(l), 0);
+    list_rewind(l);
+    EXPECT_EQ(list_position(l), -1);
+    EXPECT_EQ(list_count(l), 4);
+}
+
+TEST(List, RemoveMakesThePreviousCurrent) {
+    pf_list<record> l;
+    for (int id = 1; id <= 4; ++id) add(l, id);
+    list_seek_index(l, 2);
+    EXPECT_EQ(list_remove_current(l)->id, 2);
+    EXPECT_EQ(ids(l), "1 2* 4");
+    list_first(l);
+    EXPECT_EQ(list_remove_current(l), nullptr);
+    EXPECT_EQ(ids(l), "2 4") << "none current after the head went";
+    EXPECT_EQ(list_advance(l)->id, 2) << "the next advance gives the new head";
+    EXPECT_EQ(list_remove_current(l), nullptr);
+    EXPECT_EQ(list_remove_current(l), nullptr) << "nothing current: nothing removed";
+    EXPECT_EQ(ids(l), "4");
+    list_remove_all(l);
+    EXPECT_EQ(list_count(l), 0);
+    EXPECT_EQ(list_current(l), nullptr);
+}
+
+TEST(List, AddressesStayWhileRecordsComeAndGo) {
+    pf_list<record> l;
+    record* kept = add(l, 1, 5);
+    for (int id = 2; id < 200; ++id) add(l, id, id % 16 - 5);
+    list_sort_by_field(l, list_sort_ascending, &record::layer);
+    list_seek_index(l, 10);
+    list_remove_current(l);
+    EXPECT_EQ(kept->id, 1);
+    EXPECT_TRUE(list_make_current(l, kept));
+    EXPECT_EQ(list_current(l), kept);
+    record outsider{};
+    EXPECT_FALSE(list_make_current(l, &outsider));
+    EXPECT_FALSE(list_make_current(l, nullptr));
+    EXPECT_EQ(list_current(l), kept);
+}
+
+TEST(List, SortIsStableAndKeepsTheCurrent) {
+    // Layers from -5 to 10 as the editor and the engine use them.
+    struct row {
+        int id;
+        int layer;
+    };
+    const row rows[] = {{1, 10}, {2, -5}, {3, 0}, {4, -1}, {5, 10}, {6, 0}, {7, -5}, {8, 3}, {9, -1}};
+    pf_list<record> l;
+    record* spawned = nullptr;
+    for (const row& r : rows) {
+        record* added = add(l, r.id, r.layer);
+        if (r.id == 6) spawned = added;
+    }
+    list_make_current(l, spawned);
+    list_sort_by_field(l, list_sort_ascending, &record::layer);
+    EXPECT_EQ(ids(l), "2 7 4 9 3 6* 8 1 5");
+    list_sort_by_field(l, list_sort_descending, &record::layer);
+    EXPECT_EQ(ids(l), "1 5 8 3 6* 4 9 2 7");
+}
+
+TEST(List, ByteFieldsSortAsSignedBytes) {
+    pf_list<record> l;
+    const int orders[] = {200, 5, 255, 0, 127, 128};  // 200 is -56, 255 is -1, 128 is -128
+    for (int i = 0; i < 6; ++i) add(l, i + 1)->order = static_cast<std::uint8_t>(orders[i]);
+    list_sort_by_field(l, list_sort_descending, &record::order);
+    EXPECT_EQ(ids(l), "5 2 4 3 1 6*");
+}
+
+TEST(List, SortByText) {
+    pf_list<record> l;
+    for (const char* name : {"b", "a", "c", "a"}) add(l, static_cast<int>(list_count(l)) + 1)->name = name;
+    list_sort_by_field(l, list_sort_ascending, &record::name);
+    EXPECT_EQ(ids(l), "2 4* 1 3");
+}
+
+TEST(List, CopiesHaveTheirOwnRecordsAndCurrent) {
+    pf_list<record> l;
+    for (int id = 1; id <= 3; ++id) add(l, id);
+    list_seek_index(l, 1);
+    pf_list<record> copy = l;
+    EXPECT_EQ(ids(copy), "1 2* 3");
+    EXPECT_NE(list_current(copy), list_current(l));
+    list_remove_current(copy);
+    EXPECT_EQ(ids(l), "1 2* 3");
+    EXPECT_EQ(ids(copy), "1* 3");
+
+    pf_list<record> moved = std::move(copy);
+    EXPECT_EQ(ids(moved), "1* 3");
+    EXPECT_EQ(list_count(copy), 0);
+    EXPECT_EQ(list_current(copy), nullptr);
+
+    record* second = list_seek_index(l, 1);
+    pf_list<record> assigned;
+    assigned = std::move(l);
+    EXPECT_EQ(list_current(assigned), second) << "moving keeps the records themselves";
+    l = assigned;
+    EXPECT_EQ(ids(l), "1 2* 3");
+}
+
+}  // namespace

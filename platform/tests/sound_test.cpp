@@ -1,0 +1,303 @@
+// Sounds on the dummy audio device: own channel and new channels, loops,
+// volume, stopping and freeing, the recorder, and no device at all.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/sound.h"
+#include "sound_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string tone;        // 1 s, stereo, 44100 Hz
+    std::string blip;        // 50 ms, mono, 22050 Hz
+    std::string not_ogg;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pf_sound_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        tone = (dir / "tone.ogg").string();
+        blip = (dir / "blip.ogg").string();
+        not_ogg = (dir / "text.ogg").string();
+        ASSERT_TRUE(write_test_ogg(tone, 1.0, 2, 44100));
+        ASSERT_TRUE(write_test_ogg(blip, 0.05, 1, 22050));
+        std::ofstream(not_ogg) << "no sound in here\n";
+        sound_test_record(false);
+        sound_test_clear();
+        ASSERT_NE(audio_attach(), 0) << "the dummy audio device must open";
+    }
+    void TearDown() override {
+        sound_test_record(false);
+        sound_test_clear();
+        audio_detach();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+TEST_F(SoundTest, LoadsOnlyOggVorbis) {
+    const struct {
+        const char* what;
+        std::string path;
+        bool loads;
+    } rows[] = {
+        {"stereo 44100", tone, true},
+        {"mono 22050", blip, true},
+        {"missing", (dir / "missing.ogg").string(), false},
+        {"text named .ogg", not_ogg, false},
+        {"empty path", "", false},
+        {"a folder", dir.string(), false},
+    };
+    for (const auto& r : rows) {
+        pf_handle s = sound_load(pf_auto, r.path);
+        EXPECT_EQ(s != 0, r.loads) << r.what;
+        EXPECT_EQ(sound_exists(s), r.loads) << r.what;
+        sound_free(s);
+    }
+}
+
+TEST_F(SoundTest, FixedNumbersNameTheSound) {
+    EXPECT_NE(sound_load(7, tone), 0);
+    EXPECT_TRUE(sound_exists(7));
+    EXPECT_NE(sound_load(0, blip), 0) << "fixed number 0 is a number like any other";
+    EXPECT_TRUE(sound_exists(0));
+    pf_handle a = sound_load(pf_auto, tone);
+    pf_handle b = sound_load(pf_auto, tone);
+    EXPECT_NE(a, b);
+    sound_free(a);
+    EXPECT_FALSE(sound_exists(a));
+    EXPECT_NE(sound_load(pf_auto, tone), a) << "automatic numbers are never reused";
+}
+
+TEST_F(SoundTest, PlainPlaysShareTheOwnChannelNewChannelPlaysOverlap) {
+    pf_handle a = sound_load(pf_auto, tone);
+    pf_handle b = sound_load(pf_auto, tone);
+    std::int64_t a1 = sound_play(a);
+    std::int64_t a2 = sound_play(a);
+    std::int64_t b1 = sound_play(b);
+    std::int64_t n1 = sound_play(a, sound_flag_new_channel, 100);
+    std::int64_t n2 = sound_play(a, sound_flag_new_channel, 100);
+    for (std::int64_t id : {a1, a2, b1, n1, n2}) EXPECT_NE(id, 0);
+
+    int own_a = sound_test_mixer_channel(a2);
+    EXPECT_EQ(sound_test_mixer_channel(a1), -1) << "the replay took the own channel";
+    EXPECT_NE(own_a, -1);
+    EXPECT_NE(sound_test_mixer_channel(b1), own_a);
+    EXPECT_NE(sound_test_mixer_channel(n1), own_a);
+    EXPECT_NE(sound_test_mixer_channel(n2), own_a);
+    EXPECT_NE(sound_test_mixer_channel(n1), sound_test_mixer_channel(n2));
+    for (std::int64_t id : {a2, b1, n1, n2}) EXPECT_TRUE(sound_channel_playing(id));
+
+    sound_stop(a);  // the own channel only
+    EXPECT_FALSE(sound_channel_playing(a2));
+    EXPECT_TRUE(sound_channel_playing(n1));
+    EXPECT_TRUE(sound_channel_playing(b1));
+    sound_stop(a, n1);
+    EXPECT_FALSE(sound_channel_playing(n1));
+    EXPECT_TRUE(sound_channel_playing(n2));
+}
+
+TEST_F(SoundTest, OwnChannelOfFixedNumberZeroStaysItsOwn) {
+    ASSERT_NE(sound_load(0, tone), 0);
+    pf_handle other = sound_load(pf_auto, tone);
+    std::int64_t own = sound_play(0, sound_flag_loop, 100);
+    int ch = sound_test_mixer_channel(own);
+    sound_stop(0);
+    std::int64_t extra = sound_play(other, sound_flag_new_channel, 100);
+    EXPECT_NE(sound_test_mixer_channel(extra), ch) << "an idle own channel is not lent out";
+}
+
+TEST_F(SoundTest, MixerGrowsForOverlappingPlaysUpToACeiling) {
+    pf_handle a = sound_load(pf_auto, tone);
+    pf_handle b = sound_load(pf_auto, tone);
+    std::vector<std::int64_t> plays;
+    for (int i = 0; i < 40; ++i) plays.push_back(sound_play(a, sound_flag_new_channel, 50));
+    for (std::int64_t id : plays) EXPECT_TRUE(sound_channel_playing(id));
+    EXPECT_GE(Mix_AllocateChannels(-1), 40);
+
+    int refused = 0;
+    for (int i = 0; i < 1000; ++i) refused += sound_play(a, sound_flag_new_channel | sound_flag_loop, 50) == 0;
+    EXPECT_GT(refused, 0) << "a storm of overlapping plays must not grow the mixer without end";
+    EXPECT_LT(Mix_AllocateChannels(-1), 1000);
+    EXPECT_NE(sound_play(b), 0) << "a sound's own channel is still there to be had";
+}
+
+TEST_F(SoundTest, VolumeIsClampedAndLinear) {
+    pf_handle a = sound_load(pf_auto, tone);
+    const struct {
+        int flags;
+        int volume;
+        int mixer;
+    } rows[] = {
+        {0, -1, MIX_MAX_VOLUME}, {0, 0, 0},     {0, 50, 64},        {0, 100, MIX_MAX_VOLUME},
+        {2, 150, MIX_MAX_VOLUME}, {2, -20, 0},   {3, 25, 32},        {2, 1, 1},
+    };
+    for (const auto& r : rows) {
+        std::int64_t id = sound_play(a, r.flags, r.volume);
+        int ch = sound_test_mixer_channel(id);
+        ASSERT_GE(ch, 0);
+        EXPECT_EQ(Mix_Volume(ch, -1), r.mixer) << "volume " << r.volume;
+    }
+}
+
+TEST_F(SoundTest, LoopsOutliveOncePlaysAndFreeStopsThem) {
+    pf_handle s = sound_load(pf_auto, blip);
+    std::int64_t once = sound_play(s, sound_flag_new_channel, 100);
+    std::int64_t looped = sound_play(s, sound_flag_loop | sound_flag_new_channel, 100);
+    std::int64_t own = sound_play(s, sound_flag_loop, 100);
+    // The dummy device plays in real time: wait (bounded) for the 50 ms play.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sound_channel_playing(once) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(sound_channel_playing(once));
+    EXPECT_TRUE(sound_channel_playing(looped));
+    EXPECT_TRUE(sound_channel_playing(own));
+    sound_stop(s);  // own channel only
+    EXPECT_TRUE(sound_channel_playing(looped)) << "a plain stop does not reach a channel of its own";
+    sound_free(s);
+    EXPECT_FALSE(sound_channel_playing(looped));
+    EXPECT_FALSE(sound_exists(s));
+}
+
+TEST_F(SoundTest, StaleChannelIdsStopNothing) {
+    pf_handle a = sound_load(pf_auto, tone);
+    pf_handle b = sound_load(pf_auto, tone);
+    std::int64_t old_play = sound_play(a, sound_flag_new_channel, 100);
+    int ch = sound_test_mixer_channel(old_play);
+    sound_stop(a, old_play);
+    std::int64_t new_play = sound_play(b, sound_flag_new_channel, 100);
+    ASSERT_EQ(sound_test_mixer_channel(new_play), ch) << "the freed channel is taken again";
+    sound_stop(a, old_play);
+    sound_pause(a, old_play);
+    EXPECT_TRUE(sound_channel_playing(new_play));
+    EXPECT_EQ(Mix_Paused(ch), 0);
+}
+
+TEST_F(SoundTest, PauseAndResume) {
+    pf_handle a = sound_load(pf_auto, tone);
+    std::int64_t own = sound_play(a, sound_flag_loop, 100);
+    std::int64_t extra = sound_play(a, sound_flag_new_channel | sound_flag_loop, 100);
+    sound_pause(a);
+    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(own)), 1);
+    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 0);
+    sound_pause(a, extra);
+    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 1);
+    EXPECT_TRUE(sound_channel_playing(own)) << "a paused channel still holds its play";
+    sound_resume(a);
+    sound_resume(a, extra);
+    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(own)), 0);
+    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 0);
+}
+
+TEST_F(SoundTest, FreeAllStopsEverything) {
+    pf_handle a = sound_load(pf_auto, tone);
+    pf_handle b = sound_load(pf_auto, tone);
+    std::int64_t pa = sound_play(a, sound_flag_loop, 100);
+    std::int64_t pb = sound_play(b, sound_flag_loop | sound_flag_new_channel, 100);
+    sound_free_all();
+    EXPECT_FALSE(sound_exists(a));
+    EXPECT_FALSE(sound_exists(b));
+    EXPECT_FALSE(sound_channel_playing(pa));
+    EXPECT_FALSE(sound_channel_playing(pb));
+}
+
+TEST_F(SoundTest, UnknownNumbersDoNothing) {
+    pf_handle a = sound_load(pf_auto, tone);
+    std::int64_t play = sound_play(a, sound_flag_loop, 100);
+    for (pf_handle n : {pf_handle(0), pf_handle(12345), pf_handle(-5)}) {
+        EXPECT_FALSE(sound_exists(n));
+        EXPECT_EQ(sound_play(n), 0);
+        EXPECT_EQ(sound_play(n, 3, 100), 0);
+        sound_stop(n);
+        sound_stop(n, play);
+        sound_pause(n);
+        sound_free(n);
+    }
+    EXPECT_TRUE(sound_channel_playing(play));
+    EXPECT_FALSE(sound_channel_playing(0));
+    EXPECT_FALSE(sound_channel_playing(987654));
+    EXPECT_EQ(sound_load(-7, tone), 0) << "neither pf_auto nor a fixed number";
+}
+
+TEST_F(SoundTest, WithoutADeviceEverythingIsQuiet) {
+    audio_detach();
+    EXPECT_EQ(sound_load(pf_auto, tone), 0);
+    EXPECT_EQ(sound_play(1), 0);
+    sound_stop(1);
+    sound_free_all();
+    EXPECT_FALSE(sound_channel_playing(1));
+}
+
+TEST_F(SoundTest, RecorderWithoutADeviceGivesStandIns) {
+    audio_detach();
+    sound_test_record(true);
+    pf_handle s = sound_load(pf_auto, tone);
+    ASSERT_NE(s, 0);
+    EXPECT_TRUE(sound_exists(s));
+    EXPECT_EQ(sound_load(pf_auto, not_ogg), 0) << "a stand-in still needs an Ogg Vorbis file";
+    EXPECT_EQ(sound_load(pf_auto, (dir / "missing.ogg").string()), 0);
+
+    std::int64_t p1 = sound_play(s, 3, 40);
+    std::int64_t p2 = sound_play(s);
+    EXPECT_NE(p1, 0);
+    EXPECT_NE(p2, 0);
+    EXPECT_NE(p1, p2);
+    sound_stop(s, p1);
+    sound_pause(s);
+    sound_play(0);
+    sound_free(s);
+
+    const auto& calls = sound_test_calls();
+    const struct {
+        const char* op;
+        pf_handle sound;
+        int flags;
+        int volume;
+        std::int64_t channel;
+    } expected[] = {
+        {"play", s, 3, 40, p1}, {"play", s, 0, -1, p2}, {"stop", s, 0, -1, p1},
+        {"pause", s, 0, -1, 0}, {"play", 0, 0, -1, 0},   {"free", s, 0, -1, 0},
+    };
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].op, expected[i].op) << i;
+        EXPECT_EQ(calls[i].sound, expected[i].sound) << i;
+        EXPECT_EQ(calls[i].flags, expected[i].flags) << i;
+        EXPECT_EQ(calls[i].volume, expected[i].volume) << i;
+        EXPECT_EQ(calls[i].channel, expected[i].channel) << i;
+    }
+    EXPECT_FALSE(sound_exists(s));
+
+    sound_test_record(false);
+    EXPECT_EQ(sound_load(pf_auto, tone), 0) << "not recording: no device, no sound";
+}
+
+TEST_F(SoundTest, RecorderWithADeviceStillPlays) {
+    sound_test_record(true);
+    pf_handle s = sound_load(pf_auto, tone);
+    std::int64_t p = sound_play(s, 1, 100);
+    EXPECT_TRUE(sound_channel_playing(p));
+    sound_free(s);
+    EXPECT_FALSE(sound_channel_playing(p));
+    ASSERT_EQ(sound_test_calls().size(), 2u);
+    EXPECT_EQ(sound_test_calls()[0].channel, p);
+    EXPECT_EQ(sound_test_calls()[1].op, "free");
+}
+
+}  // namespace
