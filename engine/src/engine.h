@@ -96,6 +96,35 @@ void engine_restore_intensity();
 void engine_animate_object();                // per-tick behaviour
 void engine_object_sound_hook(std::int32_t event);
 void engine_update_global_sound();
+// Per-frame checks of an on-screen object (behaviour module) and of every
+// object (emitters and quest book), each on the current world object.
+void engine_check_life_time();
+void engine_random_change();
+void engine_update_quest_objects();
+void engine_check_emitter_life();
+
+// --- Emitters and quest book (emitters.cpp, quest.cpp) ----------------------
+
+// Fires the current world object as an emitter: the first idle object
+// named by its `create_new` moves to it for its own `emitter_lifetime`.
+// Leaves the emitter current.
+void engine_run_emitter();
+// Counts the current (just collected) world object into the quest; the
+// collection that reaches the total completes it.
+void engine_collect_quest_object();
+// Opens the way on: "#PORTAL", "#SPHERE_TELEPORT", "#GLITTER_WHITE" become
+// active, "#STOP_GATE" inactive; any other current object is left alone.
+void engine_activate_quest_objects();
+// Quest sound kinds; only the completion sound plays.
+enum {
+    quest_sound_complete = 0,
+};
+void engine_play_quest_sound(std::int64_t kind);
+
+// --- Object and global sounds (object_sounds.cpp, global_sound.cpp) ---------
+// engine_object_sound_hook and engine_update_global_sound are above;
+// engine_play_object_sound (the loader's direct call at event 20) is
+// declared in definition_loader.h.
 
 // The calls the main loop and the tick make into other modules. Tests
 // point entries at recorders to watch the loop; engine_default_steps()

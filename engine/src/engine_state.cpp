@@ -98,6 +98,10 @@ void engine_state_reset() {
     e.frame_advance = 0;
     e.lowest_frame_rate = 1000;
     e.highest_frame_rate = 0;
+    e.overlay_frames_counted = 0;
+    e.overlay_window_start = 0;
+    e.overlay_frame_rate = 0;
+    e.overlay_calls = 0;
 
     list_remove_all(e.fonts);
     list_remove_all(e.active_objects);

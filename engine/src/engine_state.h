@@ -117,6 +117,11 @@ struct engine_state {
     std::int8_t frame_advance;       // shared by every animated object
     std::int32_t lowest_frame_rate;
     std::int32_t highest_frame_rate;
+    // The overlay's frame-rate window, counted only while it is drawn.
+    std::int32_t overlay_frames_counted;
+    std::int32_t overlay_window_start;  // clock ms; 0: no window running
+    std::int32_t overlay_frame_rate;
+    std::int32_t overlay_calls;
 
     // Engine lists and the quest book.
     font_list fonts;

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "event_local.h"
+#include "gui_local.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int closed_box_retries = 50;
 struct dialog_state {
     bool scripted = false;
     std::deque<int> answers;
+    std::deque<std::string> paths;
     std::vector<pf_dialog_call> calls;
 };
 
@@ -66,11 +68,6 @@ bool is_headless_driver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-bool display_present() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return !is_headless_driver(SDL_GetCurrentVideoDriver());
-    if (is_headless_driver(std::getenv("SDL_VIDEODRIVER"))) return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
 
 std::uint32_t icon_flags(int flags) {
     switch (flags & 0xF0) {
@@ -129,17 +126,41 @@ bool show_box(const std::string& title, const std::string& shown, int flags, int
 
 }  // namespace
 
+bool dialog_display_present() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return !is_headless_driver(SDL_GetCurrentVideoDriver());
+    if (is_headless_driver(std::getenv("SDL_VIDEODRIVER"))) return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool dialog_script_take_path(const pf_dialog_call& call, std::string& answer) {
+    if (!g_dialog.scripted) return false;
+    g_dialog.calls.push_back(call);
+    answer.clear();
+    if (!g_dialog.paths.empty()) {
+        answer = g_dialog.paths.front();
+        g_dialog.paths.pop_front();
+    }
+    return true;
+}
+
+void dialog_script_path(const std::string& path) { g_dialog.paths.push_back(path); }
+
 int dialog_message(const std::string& title, const std::string& text, int flags) {
     std::string shown = shown_text(text);
     if (g_dialog.scripted) {
-        g_dialog.calls.push_back(pf_dialog_call{title, text, flags, shown});
+        pf_dialog_call call;
+        call.title = title;
+        call.text = text;
+        call.flags = flags;
+        call.shown = shown;
+        g_dialog.calls.push_back(call);
         if (g_dialog.answers.empty()) return default_answer(flags);
         int answer = g_dialog.answers.front();
         g_dialog.answers.pop_front();
         return answer;
     }
     int answer = 0;
-    if (display_present() && show_box(title, shown, flags, answer)) {
+    if (dialog_display_present() && show_box(title, shown, flags, answer)) {
         event_after_modal();
         return answer;
     }
@@ -159,6 +180,7 @@ void dialog_script_answer(int answer) { g_dialog.answers.push_back(answer); }
 void dialog_script_end() {
     g_dialog.scripted = false;
     g_dialog.answers.clear();
+    g_dialog.paths.clear();
 }
 
 const std::vector<pf_dialog_call>& dialog_script_calls() { return g_dialog.calls; }

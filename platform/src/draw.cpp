@@ -7,12 +7,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "sprite_local.h"
 
 namespace {
 
+// Rendered texts: the overlay and the editor's layer labels draw the same
+// few texts frame after frame.
+struct text_key {
+    SDL_Renderer* renderer;
+    TTF_Font* font;
+    std::int64_t color;
+    std::string text;
+    bool operator==(const text_key& o) const {
+        return renderer == o.renderer && font == o.font && color == o.color && text == o.text;
+    }
+};
+
+struct text_key_hash {
+    std::size_t operator()(const text_key& k) const {
+        return std::hash<std::string>()(k.text) ^ (std::hash<const void*>()(k.renderer) * 31) ^
+               (std::hash<const void*>()(k.font) * 17) ^ std::hash<std::int64_t>()(k.color);
+    }
+};
+
+struct text_texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+constexpr std::size_t text_cache_limit = 512;
+
 struct draw_state {
+    std::unordered_map<text_key, text_texture, text_key_hash> texts;
     bool active = false;
     gfx_target target;
     int mode = 0;
@@ -29,6 +58,25 @@ TTF_Font* draw_font() {
     draw_state& d = drawing();
     TTF_Font* f = d.font_set ? font_find(d.font) : nullptr;
     return f ? f : font_default();
+}
+
+// The texture of a text, rendered on first use; null when it cannot be.
+const text_texture* text_rendered(TTF_Font* font, const std::string& text, std::int64_t color) {
+    draw_state& d = drawing();
+    text_key key{d.target.renderer, font, color, text};
+    auto it = d.texts.find(key);
+    if (it != d.texts.end()) return &it->second;
+    if (d.texts.size() >= text_cache_limit) draw_release_textures();
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), gfx_color(color));
+    if (!surface) return nullptr;
+    text_texture t;
+    t.texture = SDL_CreateTextureFromSurface(d.target.renderer, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, gfx_blend_mode(6, 7));
+    return &d.texts.emplace(std::move(key), t).first->second;
 }
 
 void fill(const SDL_Rect& r, std::int64_t color) {
@@ -84,6 +132,12 @@ int color_red(std::int64_t color) { return int(color & 0xFF); }
 int color_green(std::int64_t color) { return int((color >> 8) & 0xFF); }
 int color_blue(std::int64_t color) { return int((color >> 16) & 0xFF); }
 
+void draw_release_textures() {
+    draw_state& d = drawing();
+    for (auto& entry : d.texts) SDL_DestroyTexture(entry.second.texture);
+    d.texts.clear();
+}
+
 bool draw_begin(std::uintptr_t target) {
     draw_state& d = drawing();
     if (d.active) draw_end();
@@ -119,21 +173,14 @@ void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std
     draw_state& d = drawing();
     TTF_Font* font = draw_font();
     if (!d.active || !font || text.empty()) return;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), gfx_color(color));
-    if (!surface) return;
+    const text_texture* t = text_rendered(font, text, color);
+    if (!t) return;
     std::int64_t tx = x + d.target.offset_x, ty = y + d.target.offset_y;
     SDL_Rect clipped;
-    if (gfx_clip_rect(tx, ty, surface->w, surface->h, d.target.width, d.target.height, clipped)) {
-        if (!(d.mode & draw_mode_transparent)) fill(clipped, background);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(d.target.renderer, surface);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, gfx_blend_mode(6, 7));
-            SDL_Rect from = {int(clipped.x - tx), int(clipped.y - ty), clipped.w, clipped.h};
-            SDL_RenderCopy(d.target.renderer, texture, &from, &clipped);
-            SDL_DestroyTexture(texture);
-        }
-    }
-    SDL_FreeSurface(surface);
+    if (!gfx_clip_rect(tx, ty, t->width, t->height, d.target.width, d.target.height, clipped)) return;
+    if (!(d.mode & draw_mode_transparent)) fill(clipped, background);
+    SDL_Rect from = {int(clipped.x - tx), int(clipped.y - ty), clipped.w, clipped.h};
+    SDL_RenderCopy(d.target.renderer, t->texture, &from, &clipped);
 }
 
 void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color) {

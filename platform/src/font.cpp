@@ -119,9 +119,14 @@ pf_handle font_open(pf_handle number, const std::string& face_name, int size) {
     font_record f;
     f.font = TTF_OpenFontDPI(path.c_str(), std::clamp(size, 1, 1000), 96, 96);
     if (!f.font) return 0;
+    if (registry_find(fonts_state().fonts, number)) draw_release_textures();
     pf_handle used = 0;
     registry_add(fonts_state().fonts, number, std::move(f), &used);
     return registry_result(number, used);
 }
 
-void font_free(pf_handle font) { registry_remove(fonts_state().fonts, font); }
+void font_free(pf_handle font) {
+    if (!registry_find(fonts_state().fonts, font)) return;
+    draw_release_textures();
+    registry_remove(fonts_state().fonts, font);
+}

@@ -47,11 +47,8 @@ SDL_BlendFactor blend_factor(int code, SDL_BlendFactor fallback) {
 // already spent and nothing more is waited.
 void screen_keep_pace(gfx_screen& s) {
     if (s.flip_mode == 0 || !s.pacing) return;
-    SDL_DisplayMode mode;
-    int refresh = 60;
-    if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
     std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    std::uint64_t interval = frequency / std::uint64_t(refresh);
+    std::uint64_t interval = frequency / std::uint64_t(s.refresh_rate);
     std::uint64_t now = SDL_GetPerformanceCounter();
     std::uint64_t due = s.last_flip + interval;
     if (s.last_flip != 0 && now < due) {
@@ -128,6 +125,12 @@ int screen_open_in_window(std::uintptr_t native_window, std::int64_t x, std::int
     s.bottom_margin = bottom_margin;
     s.flip_mode = flip_mode;
     s.last_flip = 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(s.window);
+    s.refresh_rate = 60;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        s.refresh_rate = mode.refresh_rate;
+    }
     SDL_SetRenderTarget(renderer, back);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -77,6 +77,8 @@ struct sprite_state {
 
 void sprite_record_release(sprite_record& r);
 
+// Never destroyed: at the end of the process SDL may already have freed
+// the textures the records name.
 sprite_state& sprites_state() {
     static sprite_state* state = [] {
         sprite_state* s = new sprite_state();
@@ -246,8 +248,10 @@ SDL_BlendMode sprite_current_blend() {
     return s.blend;
 }
 
-void sprite_draw(sprite_record& r, std::int64_t x, std::int64_t y, SDL_BlendMode mode, std::uint8_t alpha,
-                 SDL_Color tint) {
+// Where the renderer refuses a blend mode (the software fallback takes
+// only SDL's own), the draw uses the nearest mode SDL has.
+void sprite_draw(sprite_record& r, std::int64_t x, std::int64_t y, SDL_BlendMode mode, SDL_BlendMode fallback,
+                 std::uint8_t alpha, SDL_Color tint) {
     gfx_screen& screen = gfx_screen_state();
     if (!screen.open || r.width <= 0 || r.height <= 0) return;
     // Skip what lies wholly outside the back buffer (a turned picture stays
@@ -268,7 +272,7 @@ void sprite_draw(sprite_record& r, std::int64_t x, std::int64_t y, SDL_BlendMode
         SDL_SetTextureScaleMode(t, s.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         r.picture->texture_smoothing[v] = s.smoothing;
     }
-    if (SDL_SetTextureBlendMode(t, mode) != 0) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (SDL_SetTextureBlendMode(t, mode) != 0) SDL_SetTextureBlendMode(t, fallback);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_Rect to = {int(x), int(y), int(r.width), int(r.height)};
@@ -383,13 +387,14 @@ void sprite_draw_blended(pf_handle sprite, std::int64_t x, std::int64_t y, int i
     sprite_record* r = sprite_find(sprite);
     if (!r) return;
     SDL_Color colour = tint < 0 ? SDL_Color{255, 255, 255, 255} : gfx_color(tint);
-    sprite_draw(*r, x, y, sprite_current_blend(), std::uint8_t(std::clamp(intensity, 0, 255)), colour);
+    sprite_draw(*r, x, y, sprite_current_blend(), SDL_BLENDMODE_BLEND, std::uint8_t(std::clamp(intensity, 0, 255)),
+                colour);
 }
 
 void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y) {
     sprite_record* r = sprite_find(sprite);
     if (!r) return;
-    sprite_draw(*r, x, y, gfx_opaque_mode(), 255, SDL_Color{255, 255, 255, 255});
+    sprite_draw(*r, x, y, gfx_opaque_mode(), SDL_BLENDMODE_NONE, 255, SDL_Color{255, 255, 255, 255});
 }
 
 void sprite_blend_mode(int source_factor, int destination_factor) {

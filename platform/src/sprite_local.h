@@ -19,6 +19,7 @@ struct gfx_screen {
     int auto_stretch = 0, right_margin = 0, bottom_margin = 0;
     int flip_mode = 0;
     bool pacing = true;  // keep the refresh pace when presents do not wait
+    int refresh_rate = 60;
     std::uint64_t last_flip = 0;  // performance counter at the last flip
 };
 
@@ -48,6 +49,10 @@ void screen_close_if_in(SDL_Window* window);
 // Sprite textures belong to one renderer: dropped when it goes (decoded
 // pixels stay and are uploaded again for the next screen).
 void sprite_release_textures();
+
+// Rendered texts are kept as textures of their renderer: dropped before a
+// renderer or a font goes.
+void draw_release_textures();
 
 // 0xBBGGRR to SDL colour.
 inline SDL_Color gfx_color(std::int64_t color, std::uint8_t alpha = 255) {

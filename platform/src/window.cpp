@@ -24,7 +24,10 @@ struct window_record {
 
 void window_release(window_record& w) {
     if (w.window) screen_close_if_in(w.window);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.renderer) {
+        draw_release_textures();
+        SDL_DestroyRenderer(w.renderer);
+    }
     if (w.window) SDL_DestroyWindow(w.window);
     w.renderer = nullptr;
     w.window = nullptr;

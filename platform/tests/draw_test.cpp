@@ -104,6 +104,33 @@ TEST_F(DrawTest, TextBackgroundFollowsTheMode) {
     }
 }
 
+TEST_F(DrawTest, RepeatedTextsKeepTheirOwnColourAndFont) {
+    std::string face = path("Face.ttf");
+    std::filesystem::copy_file(dejavu, face);
+    ASSERT_NE(font_install_private(face), 0);
+    ASSERT_TRUE(draw_begin(screen_draw_target()));
+    draw_set_mode(draw_mode_transparent);
+    std::int64_t w = draw_text_width("HH"), h = draw_text_height("HH");
+    for (int frame = 0; frame < 2; ++frame) {
+        draw_string_at(0, 0, "HH", 0x0000FF);
+        draw_string_at(0, 20, "HH", 0x00FF00);
+    }
+    // A font opened again under the same number draws at its new size.
+    ASSERT_EQ(font_open(5, "Face", 8), 5);
+    draw_set_font(5);
+    draw_string_at(0, 40, "HH", 0xFFFFFF);
+    ASSERT_EQ(font_open(5, "Face", 30), 5);
+    std::int64_t big_h = draw_text_height("HH");
+    draw_string_at(0, 40, "HH", 0xFFFFFF);
+    draw_end();
+    EXPECT_TRUE(any_pixel(0, 0, w, h, 0x0000FF));
+    EXPECT_FALSE(any_pixel(0, 0, w, h, 0x00FF00));
+    EXPECT_TRUE(any_pixel(0, 20, w, h, 0x00FF00));
+    EXPECT_FALSE(any_pixel(0, 20, w, h, 0x0000FF));
+    EXPECT_GT(big_h, 30);
+    EXPECT_TRUE(any_pixel(0, 40 + big_h / 2, 64, 64 - 40 - big_h / 2, 0xFFFFFF));
+}
+
 TEST_F(DrawTest, DefaultFontIsAbout16PixelsAndWhiteOnBlack) {
     screen_clear(0x808080);
     ASSERT_TRUE(draw_begin(screen_draw_target()));

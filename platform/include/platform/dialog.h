@@ -19,17 +19,44 @@ constexpr int dialog_answer_no = 7;
 // answer; closing a Yes/No/Cancel box answers Cancel.
 int dialog_message(const std::string& title, const std::string& text, int flags);
 
-// Tests: a script of answers. While scripted, every box is recorded and
-// answered from the queue (an empty queue answers the default: OK, Yes
-// for Yes/No, Cancel for Yes/No/Cancel). With no display and no script a
-// box answers that default and writes the question to stderr.
+// File requesters, modal. The pattern list is "name|pattern|name|pattern"
+// (several patterns of one name joined by ";") or a single pattern such as
+// "*.worldmap"; the index chooses the pattern selected at first. The
+// default is a full path, a folder or "". Each returns the chosen path as
+// chosen (no extension added), or "" when cancelled.
+std::string dialog_pick_file_to_open(const std::string& title, const std::string& default_path,
+                                     const std::string& patterns, int pattern_index = 0);
+std::string dialog_pick_file_to_save(const std::string& title, const std::string& default_path,
+                                     const std::string& patterns, int pattern_index = 0);
+// The chosen folder ending with a separator, or "" when cancelled.
+std::string dialog_pick_folder(const std::string& title, const std::string& initial_folder);
+
+// Tests: a script of answers. While scripted, every box and requester is
+// recorded and answered from the queues: boxes from dialog_script_answer
+// (an empty queue answers the default: OK, Yes for Yes/No, Cancel for
+// Yes/No/Cancel), requesters from dialog_script_path (an empty queue
+// cancels). With no display and no script a box answers that default, a
+// requester cancels, and the question goes to stderr.
+enum {
+    dialog_kind_message = 0,
+    dialog_kind_open = 1,
+    dialog_kind_save = 2,
+    dialog_kind_folder = 3,
+};
 struct pf_dialog_call {
     std::string title;
-    std::string text;   // as passed
-    int flags;
+    std::string text;   // as passed (boxes)
+    int flags = 0;
     std::string shown;  // the text as the box shows it, "\n" line breaks
+    int kind = dialog_kind_message;
+    std::string default_path;  // requesters
+    std::string patterns;
+    int pattern_index = 0;
 };
 void dialog_script_begin();
 void dialog_script_answer(int answer);
+// The path a requester answers with, as the user would pick it (a folder
+// answer gets its final separator like a chosen one).
+void dialog_script_path(const std::string& path);
 void dialog_script_end();
 const std::vector<pf_dialog_call>& dialog_script_calls();

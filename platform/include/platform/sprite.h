@@ -25,7 +25,7 @@ enum {
 
 int sprite_system_attach();
 pf_handle sprite_load(pf_handle number, const std::string& path, int flags = 0);
-pf_handle sprite_exists(pf_handle sprite);  // the handle, or 0
+pf_handle sprite_exists(pf_handle sprite);  // the handle (1 for the number 0), or 0
 void sprite_free(pf_handle sprite);
 void sprite_free_all();
 // Display size; 0 or less draws nothing and overlaps nothing, sizes are
@@ -44,13 +44,16 @@ void sprite_set_smoothing(int mode);
 // black silhouette; a tint of -1 (the default) draws the picture's colours.
 void sprite_draw_blended(pf_handle sprite, std::int64_t x, std::int64_t y, int intensity, std::int64_t tint = -1);
 void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y);
-// Sets the blend factors for following blended draws (codes 0..9);
-// sprite_blend_reset returns to ordinary alpha blending.
+// Sets the blend factors for following blended draws (codes 0..9; others
+// count as 6 for the source and 7 for the destination); sprite_blend_reset
+// returns to ordinary alpha blending (6, 7). The back buffer's alpha stays
+// one, so destination alpha reads as one.
 void sprite_blend_mode(int source_factor, int destination_factor);
 void sprite_blend_reset();
 void sprite_set_blend_factors(int source_factor, int destination_factor);  // = sprite_blend_mode
 // A new sprite copied from a rectangle of the back buffer; stays on the
-// graphics card. 0 for an empty rectangle or one that leaves the buffer.
+// graphics card (and is lost, drawing nothing, when the screen closes).
+// 0 for an empty rectangle or one that leaves the buffer.
 pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int flags = 0);
 // Copies a sprite (its picture, size and angle) into a new handle.
 pf_handle sprite_copy(pf_handle sprite, pf_handle number);
@@ -63,7 +66,8 @@ bool sprite_write_png(pf_handle sprite, const std::string& path);  // = sprite_s
 // A handle of 0 or without a mask overlaps nothing. Without the alpha flag
 // every pixel is opaque. Sizes past 2^26 pixels test the boxes only.
 bool sprite_pixels_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by);
-// Rectangles at the current sizes; 0 handles never overlap.
+// Rectangles at the current sizes; touching edges and 0 handles never
+// overlap.
 bool sprite_boxes_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by);
 // Number of distinct decoded pictures in the cache (tests, overlay). A file
 // changed on disk since its picture was decoded is decoded anew.

@@ -7,6 +7,7 @@
 // game into a temporary folder and compare it with what is committed.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct gen_state {
     std::string out_folder;          // ends with "/"
     std::string font_source;         // TrueType file copied into data/fonts/
     std::vector<std::string> written;  // every file written, relative to out_folder
+    std::map<std::string, std::pair<int, int>> picture_sizes;  // by relative path
     std::vector<std::string> errors;   // what went wrong; empty on success
 };
 extern gen_state gen;
@@ -26,11 +28,10 @@ constexpr const char* gen_graphic_folder = "data/gfx/";
 constexpr const char* gen_anim_folder = "data/anim/";
 constexpr const char* gen_sound_folder = "data/sfx/";
 constexpr const char* gen_world_folder = "data/world/";
-constexpr const char* gen_screen_folder = "data/screens/";
 constexpr const char* gen_font_folder = "data/fonts/";
 constexpr const char* gen_ini_folder = "data/ini/";
 constexpr const char* gen_player_sound_settings = "data/ini/player_sfx.ini";
-constexpr const char* gen_default_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* gen_default_font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // Runs the whole generator into `out_folder`; true when every file was
 // written. Errors are listed in gen.errors.

@@ -75,6 +75,7 @@ bool gen_canvas_save(gen_canvas& canvas, const std::string& relative_path) {
         return false;
     }
     gen_note_written(relative_path);
+    gen.picture_sizes[relative_path] = std::make_pair(picture.width, picture.height);
     return true;
 }
 

@@ -10,7 +10,7 @@
 constexpr int gen_view_width = 800;
 constexpr int gen_view_height = 450;
 constexpr int gen_tile = 32;
-constexpr int gen_board_width = 128;
+constexpr int gen_board_width = 144;
 constexpr int gen_board_height = 44;
 
 // Signs on the islands, one picture and one definition each.
@@ -22,14 +22,12 @@ struct gen_board {
 const std::vector<gen_board>& gen_boards();
 
 // One object definition: the ".ovra" file name without extension, its
-// picture (one dot in the name), the size the world editor writes for it
-// (its picture's size, or the view size when it fills the view) and its
-// keyword / value pairs in writing order.
+// picture (one dot in the name) and its keyword / value pairs in writing
+// order.
 struct gen_definition {
     std::string name;
     std::string picture;
-    int width = 0;
-    int height = 0;
+    bool full_screen = false;  // drawn at the view's size
     bool quest = false;
     std::string internal_name;
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -51,14 +49,8 @@ const gen_layout* gen_find_layout(const std::string& map_file);
 // used by the layout checks.
 bool gen_layout_tile_solid(char tile, bool gate_open);
 
-// Sizes of the invisible collision pictures, one per map, which the
-// definitions need before the maps are written.
-struct gen_mask_size {
-    std::string name;  // "mask_0"
-    int width;
-    int height;
-};
-std::vector<gen_mask_size> gen_mask_sizes();
+// Names of the unseen collision pictures ("#WALL"), one per map with walls.
+std::vector<std::string> gen_mask_names();
 
 // Every element of a map, as the map file lists it.
 struct gen_placed {

@@ -16,11 +16,9 @@ namespace {
 
 // What an object is, in the terms of the keyword table; zero or empty
 // fields are left out of the file.
-struct gen_spec {
+struct gen_kind {
     std::string name;
     std::string picture;
-    int width = 32;
-    int height = 32;
     std::string internal_name;
     bool full_screen = false;
     int transparency = 0;
@@ -54,12 +52,10 @@ struct gen_spec {
     bool anim = false;
 };
 
-gen_spec spec(const std::string& name, const std::string& picture, int w, int h, const std::string& internal_name) {
-    gen_spec s;
+gen_kind kind(const std::string& name, const std::string& picture, const std::string& internal_name) {
+    gen_kind s;
     s.name = name;
     s.picture = picture;
-    s.width = w;
-    s.height = h;
     s.internal_name = internal_name;
     return s;
 }
@@ -71,12 +67,11 @@ std::string float_text(float v) {
     return buf;
 }
 
-gen_definition build(const gen_spec& s) {
+gen_definition build(const gen_kind& s) {
     gen_definition d;
     d.name = s.name;
     d.picture = s.picture;
-    d.width = s.full_screen ? gen_view_width : s.width;
-    d.height = s.full_screen ? gen_view_height : s.height;
+    d.full_screen = s.full_screen;
     d.quest = s.quest;
     d.internal_name = s.internal_name;
     auto add = [&d](const char* keyword, const std::string& value) { d.pairs.emplace_back(keyword, value); };
@@ -132,20 +127,20 @@ gen_definition build(const gen_spec& s) {
 }
 
 // Scenery: seen, never touched.
-gen_spec scenery(const std::string& name, int w, int h, const std::string& internal_name, int shadow = 0) {
-    gen_spec s = spec(name, name + ".png", w, h, internal_name);
+gen_kind scenery(const std::string& name, const std::string& internal_name, int shadow = 0) {
+    gen_kind s = kind(name, name + ".png", internal_name);
     s.shadow = shadow;
     return s;
 }
 
-gen_spec backdrop(const std::string& name) {
-    gen_spec s = spec(name, name + ".png", 400, 225, "#BACKDROP");
+gen_kind backdrop(const std::string& name) {
+    gen_kind s = kind(name, name + ".png", "#BACKDROP");
     s.full_screen = true;
     return s;
 }
 
-gen_spec spider(const std::string& name) {
-    gen_spec s = spec(name, "spider.png", 32, 32, "#SPIDER");
+gen_kind spider(const std::string& name) {
+    gen_kind s = kind(name, "spider.png", "#SPIDER");
     s.shadow = 90;
     s.collision = 1;
     s.enemy = true;
@@ -165,8 +160,8 @@ gen_spec spider(const std::string& name) {
     return s;
 }
 
-gen_spec gem(const std::string& colour, const std::string& internal_name) {
-    gen_spec s = spec("gem_" + colour, "gem_" + colour + ".png", 32, 32, internal_name);
+gen_kind gem(const std::string& colour, const std::string& internal_name) {
+    gen_kind s = kind("gem_" + colour, "gem_" + colour + ".png", internal_name);
     s.shadow = 70;
     s.collision = 1;
     s.quest = true;
@@ -176,8 +171,8 @@ gen_spec gem(const std::string& colour, const std::string& internal_name) {
     return s;
 }
 
-gen_spec portal(const std::string& name, bool active) {
-    gen_spec s = spec(name, "portal.png", 64, 64, "#PORTAL");
+gen_kind portal(const std::string& name, bool active) {
+    gen_kind s = kind(name, "portal.png", "#PORTAL");
     s.active = active;
     s.collision = 1;
     s.auto_rotate = 3;
@@ -189,8 +184,8 @@ gen_spec portal(const std::string& name, bool active) {
 }
 
 // An unseen emitter that sets particles of `particle` free at its place.
-gen_spec emitter(const std::string& name, const std::string& particle, int chance) {
-    gen_spec s = spec(name, "emitter.png", 8, 8, "#EMITTER");
+gen_kind emitter(const std::string& name, const std::string& particle, int chance) {
+    gen_kind s = kind(name, "emitter.png", "#EMITTER");
     s.transparency = 255;
     s.is_emitter = 2;
     s.emitter_type = "#ENGINE_EMITTER_TYPE_RANDOM";
@@ -201,9 +196,9 @@ gen_spec emitter(const std::string& name, const std::string& particle, int chanc
 
 // A particle rising out of the view: "#AI_STATIC_MOVE" with a negative
 // vertical step faces down and so steps up, and leaves the view at the top.
-gen_spec particle(const std::string& name, const std::string& picture, const std::string& internal_name, bool active,
+gen_kind particle(const std::string& name, const std::string& picture, const std::string& internal_name, bool active,
                   float rise, int lifetime) {
-    gen_spec s = spec(name, picture, 12, 12, internal_name);
+    gen_kind s = kind(name, picture, internal_name);
     s.active = active;
     s.enemy = true;
     s.move_y = -rise;
@@ -212,8 +207,8 @@ gen_spec particle(const std::string& name, const std::string& picture, const std
     return s;
 }
 
-gen_spec crate_moving(const std::string& name, bool across) {
-    gen_spec s = spec(name, "crate_moving.png", 32, 32, "#MOVING_CRATE");
+gen_kind crate_moving(const std::string& name, bool across) {
+    gen_kind s = kind(name, "crate_moving.png", "#MOVING_CRATE");
     s.shadow = 90;
     s.collision = 1;
     s.enemy = true;
@@ -229,58 +224,58 @@ gen_spec crate_moving(const std::string& name, bool across) {
     return s;
 }
 
-std::vector<gen_spec> all_specs() {
-    std::vector<gen_spec> specs;
+std::vector<gen_kind> all_kinds() {
+    std::vector<gen_kind> kinds;
     // Skies and floors.
     for (const char* sky : {"sky_title", "sky_garden", "sky_workshop", "sky_void", "splash_card"})
-        specs.push_back(backdrop(sky));
+        kinds.push_back(backdrop(sky));
     for (const char* floor : {"floor_grass", "floor_planks", "floor_crystal"}) {
-        specs.push_back(scenery(std::string(floor) + "_a", 64, 64, "#FLOOR"));
-        specs.push_back(scenery(std::string(floor) + "_b", 64, 64, "#FLOOR"));
-        specs.push_back(scenery(std::string(floor) + "_small", 32, 32, "#FLOOR"));
+        kinds.push_back(scenery(std::string(floor) + "_a", "#FLOOR"));
+        kinds.push_back(scenery(std::string(floor) + "_b", "#FLOOR"));
+        kinds.push_back(scenery(std::string(floor) + "_small", "#FLOOR"));
     }
-    specs.push_back(scenery("cliff_earth", 32, 48, "#CLIFF"));
-    specs.push_back(scenery("cliff_crystal", 32, 48, "#CLIFF"));
+    kinds.push_back(scenery("cliff_earth", "#CLIFF"));
+    kinds.push_back(scenery("cliff_crystal", "#CLIFF"));
     // Walls are seen here; the unseen "#WALL" picture of each map stops things.
     for (const char* wall : {"wall_stone", "wall_brick", "wall_crystal"}) {
-        specs.push_back(scenery(std::string(wall) + "_a", 32, 32, "#BLOCK", 100));
-        specs.push_back(scenery(std::string(wall) + "_b", 32, 32, "#BLOCK", 100));
+        kinds.push_back(scenery(std::string(wall) + "_a", "#BLOCK", 100));
+        kinds.push_back(scenery(std::string(wall) + "_b", "#BLOCK", 100));
     }
-    for (const gen_mask_size& m : gen_mask_sizes()) {
-        gen_spec s = scenery(m.name, m.width, m.height, "#WALL");
+    for (const std::string& mask : gen_mask_names()) {
+        gen_kind s = scenery(mask, "#WALL");
         s.collision = 1;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     for (const char* decor : {"flower_red", "flower_yellow", "flower_blue", "gear", "crystals"})
-        specs.push_back(scenery(decor, 32, 32, "#DECOR"));
+        kinds.push_back(scenery(decor, "#DECOR"));
     for (const char* decor : {"rocks", "mushroom", "bolts", "tree_trunk"})
-        specs.push_back(scenery(decor, 32, 32, "#DECOR", 70));
-    specs.push_back(scenery("portal_base", 64, 64, "#DECOR"));
-    specs.push_back(scenery("fountain", 64, 64, "#DECOR", 80));
+        kinds.push_back(scenery(decor, "#DECOR", 70));
+    kinds.push_back(scenery("portal_base", "#DECOR"));
+    kinds.push_back(scenery("fountain", "#DECOR", 80));
     {
         // The tree top lets the beetle be seen while it walks under it.
-        gen_spec s = scenery("tree_canopy", 96, 96, "#CANOPY", 80);
+        gen_kind s = scenery("tree_canopy", "#CANOPY", 80);
         s.shadow_dx = 10;
         s.shadow_dy = 14;
         s.touch = true;
         s.collision_transparency = 90;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     for (const gen_board& b : gen_boards())
-        specs.push_back(scenery(b.name, gen_board_width, gen_board_height, "#SIGN", 80));
+        kinds.push_back(scenery(b.name, "#SIGN", 80));
     // The title.
-    specs.push_back(scenery("title_logo", 640, 120, "#TITLE"));
+    kinds.push_back(scenery("title_logo", "#TITLE"));
     {
-        gen_spec s = scenery("title_press_space", 420, 44, "#TITLE");
+        gen_kind s = scenery("title_press_space", "#TITLE");
         s.blink = 600;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
-    specs.push_back(scenery("title_keys", 560, 96, "#TITLE"));
-    specs.push_back(scenery("title_island", 800, 140, "#TITLE"));
+    kinds.push_back(scenery("title_keys", "#TITLE"));
+    kinds.push_back(scenery("title_island", "#TITLE"));
 
     // The beetle.
     {
-        gen_spec s = spec("player", "player.png", 32, 32, "#PLAYER");
+        gen_kind s = kind("player", "player.png", "#PLAYER");
         s.shadow = 90;
         s.collision = 1;
         s.player = true;
@@ -289,112 +284,112 @@ std::vector<gen_spec> all_specs() {
         s.sound_time = 260;
         s.sound_volume = 35;
         s.anim = true;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
         // The title's beetle walks by itself; its name makes it squash
         // spiders like the player does.
-        gen_spec s = spec("title_beetle", "player.png", 32, 32, "#PLAYER");
+        gen_kind s = kind("title_beetle", "player.png", "#PLAYER");
         s.shadow = 90;
         s.collision = 1;
         s.enemy = true;
         s.move_x = s.move_y = 2;
         s.ai = "#AI_RANDOM_MOVE";
         s.anim = true;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     // Spiders and what they leave.
-    specs.push_back(spider("spider"));
+    kinds.push_back(spider("spider"));
     {
-        gen_spec s = spider("spider_hatched");
+        gen_kind s = spider("spider_hatched");
         s.create_sound = "hatch.ogg";
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("spider_dead", "spider_dead.png", 32, 32, "#SPIDER_REMAINS");
+        gen_kind s = kind("spider_dead", "spider_dead.png", "#SPIDER_REMAINS");
         s.transparency = 40;
         s.shadow = 50;
         s.auto_layer = 2;
         s.life_time = 6000;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("splash", "splash.png", 32, 32, "#SPLASH");
+        gen_kind s = kind("splash", "splash.png", "#SPLASH");
         s.transparency = 40;
         s.emitter_lifetime = 600000;  // a stain stays for the rest of the visit
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("spider_egg", "spider_egg.png", 32, 32, "#SPIDER_EGG");
+        gen_kind s = kind("spider_egg", "spider_egg.png", "#SPIDER_EGG");
         s.shadow = 70;
         s.collision = 1;
         s.alternative = "spider_hatched.ovra";
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     // The quest.
-    specs.push_back(gem("blue", "#GEM_BLUE"));
-    specs.push_back(gem("red", "#GEM_RED"));
-    specs.push_back(gem("violet", "#GEM_VIOLET"));
+    kinds.push_back(gem("blue", "#GEM_BLUE"));
+    kinds.push_back(gem("red", "#GEM_RED"));
+    kinds.push_back(gem("violet", "#GEM_VIOLET"));
     {
-        gen_spec s = spec("sparkle", "sparkle.png", 32, 32, "#SPARKLE");
+        gen_kind s = kind("sparkle", "sparkle.png", "#SPARKLE");
         s.auto_layer = 4;
         s.life_time = 900;
         s.create_sound = "gem_pickup.ogg";
         s.anim = true;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
-    specs.push_back(portal("portal", false));
-    specs.push_back(portal("portal_open", true));
-    specs.push_back(emitter("glitter_emitter", "#GLITTER_WHITE", 8));
-    specs.push_back(particle("glitter", "glitter.png", "#GLITTER_WHITE", false, 1, 1400));
-    specs.push_back(emitter("stardust_emitter", "#STARDUST", 6));
-    specs.push_back(particle("stardust", "stardust.png", "#STARDUST", true, 1, 1400));
+    kinds.push_back(portal("portal", false));
+    kinds.push_back(portal("portal_open", true));
+    kinds.push_back(emitter("glitter_emitter", "#GLITTER_WHITE", 8));
+    kinds.push_back(particle("glitter", "glitter.png", "#GLITTER_WHITE", false, 1, 1400));
+    kinds.push_back(emitter("stardust_emitter", "#STARDUST", 6));
+    kinds.push_back(particle("stardust", "stardust.png", "#STARDUST", true, 1, 1400));
     {
-        gen_spec s = emitter("bubble_emitter", "#BUBBLE", 10);
+        gen_kind s = emitter("bubble_emitter", "#BUBBLE", 10);
         s.random_sound = "bubble.ogg";
         s.sound_play_random = 30;
         s.sound_time = 500;
         s.sound_volume = 25;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
-    specs.push_back(particle("bubble", "bubble.png", "#BUBBLE", true, 2, 2500));
+    kinds.push_back(particle("bubble", "bubble.png", "#BUBBLE", true, 2, 2500));
     {
-        gen_spec s = spec("stop_gate", "stop_gate.png", 32, 32, "#STOP_GATE");
+        gen_kind s = kind("stop_gate", "stop_gate.png", "#STOP_GATE");
         s.shadow = 90;
         s.collision = 1;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("exit_right", "exit_right.png", 32, 64, "#EXITRIGHT");
+        gen_kind s = kind("exit_right", "exit_right.png", "#EXITRIGHT");
         s.shadow = 90;
         s.collision = 1;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("exit_demo", "exit_demo.png", 64, 64, "#EXIT_DEMO");
+        gen_kind s = kind("exit_demo", "exit_demo.png", "#EXIT_DEMO");
         s.shadow = 90;
         s.collision = 1;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     // Crates and blades.
-    specs.push_back(crate_moving("crate_across", true));
-    specs.push_back(crate_moving("crate_updown", false));
+    kinds.push_back(crate_moving("crate_across", true));
+    kinds.push_back(crate_moving("crate_updown", false));
     {
-        gen_spec s = spec("crate_breakable", "crate_breakable.png", 32, 32, "#CRATE_OPEN");
+        gen_kind s = kind("crate_breakable", "crate_breakable.png", "#CRATE_OPEN");
         s.shadow = 90;
         s.collision = 1;
         s.change_on_collision = true;
         s.alternative = "crate_broken.ovra";
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("crate_broken", "crate_broken.png", 32, 32, "#CRATE_BROKEN");
+        gen_kind s = kind("crate_broken", "crate_broken.png", "#CRATE_BROKEN");
         s.shadow = 90;
         s.create_sound = "crate_break.ogg";
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("saw_blade", "saw_blade.png", 32, 32, "#ROTATEKNIFE");
+        gen_kind s = kind("saw_blade", "saw_blade.png", "#ROTATEKNIFE");
         s.shadow = 90;
         s.collision = 1;
         s.auto_rotate = 9;
@@ -402,10 +397,10 @@ std::vector<gen_spec> all_specs() {
         s.rotate_sound = "saw_whirr.ogg";
         s.sound_time = 1800;
         s.sound_volume = 10;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
     {
-        gen_spec s = spec("cutter", "cutter.png", 32, 32, "#MOVING_CUTTER");
+        gen_kind s = kind("cutter", "cutter.png", "#MOVING_CUTTER");
         s.shadow = 90;
         s.collision = 1;
         s.enemy = true;
@@ -416,9 +411,9 @@ std::vector<gen_spec> all_specs() {
         s.rotate_sound = "saw_whirr.ogg";
         s.sound_time = 1500;
         s.sound_volume = 12;
-        specs.push_back(s);
+        kinds.push_back(s);
     }
-    return specs;
+    return kinds;
 }
 
 }  // namespace
@@ -426,7 +421,7 @@ std::vector<gen_spec> all_specs() {
 const std::vector<gen_definition>& gen_definitions() {
     static const std::vector<gen_definition> definitions = [] {
         std::vector<gen_definition> out;
-        for (const gen_spec& s : all_specs()) out.push_back(build(s));
+        for (const gen_kind& s : all_kinds()) out.push_back(build(s));
         return out;
     }();
     return definitions;

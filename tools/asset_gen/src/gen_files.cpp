@@ -62,7 +62,7 @@ gen_rng gen_rng_new(std::uint32_t seed) {
     return rng;
 }
 
-// std::mt19937 is specified to the bit; its distributions are not, so the
+// std::mt19937 gives the same numbers everywhere; its distributions do not, so the
 // conversions are our own and every build gives the same textures.
 double gen_rand01(gen_rng& rng) { return double(rng.engine()) / 4294967296.0; }
 
@@ -73,12 +73,13 @@ int gen_rand_int(gen_rng& rng, int n) {
     return int(gen_rand01(rng) * n);
 }
 
-// The engine installs every "*.ttf" of its font folder; DejaVu Sans is
-// free to copy, with its licence beside it.
+// The engine installs every "*.ttf" of its font folder (its text is drawn
+// in the platform's own face). DejaVu Sans Mono is free to copy, with its
+// licence beside it, and half the size of DejaVu Sans.
 void gen_write_font() {
-    if (!gen_copy_file(gen.font_source, std::string(gen_font_folder) + "DejaVuSans.ttf")) return;
-    gen_write_lines(std::string(gen_font_folder) + "DejaVuSans-LICENSE.txt",
-                    {"DejaVuSans.ttf is DejaVu Sans from the DejaVu fonts (https://dejavu-fonts.github.io/).",
+    if (!gen_copy_file(gen.font_source, std::string(gen_font_folder) + "DejaVuSansMono.ttf")) return;
+    gen_write_lines(std::string(gen_font_folder) + "DejaVu-LICENSE.txt",
+                    {"DejaVuSansMono.ttf is DejaVu Sans Mono from the DejaVu fonts (https://dejavu-fonts.github.io/).",
                      "Fonts are (c) Bitstream (see below). DejaVu changes are in public domain.",
                      "",
                      "Bitstream Vera Fonts Copyright",

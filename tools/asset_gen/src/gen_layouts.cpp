@@ -55,8 +55,8 @@ const std::vector<gen_layout>& gen_layouts() {
              "#....1.....c.......u...........c.......u.......#",
              "#..........c.......s...........c...............#",
              "#..........c...k.......k.......c...k.......k...#",
-             "#..........#...................#...............#",
              "#..........#.........2.........#...............#",
+             "#..........#...................#...............#",
              "#####...#########...###########...###########..#",
              "#h.............................................#",
              "#............................................g.#",
@@ -79,8 +79,8 @@ const std::vector<gen_layout>& gen_layouts() {
              "    ###..................###    ",
              "  ###......................###  ",
              "###...Q......................###",
-             "#..............................#",
-             "#.......1...........g..........#",
+             "#.........1....................#",
+             "#...................g..........#",
              "#......####........#####.......#",
              "#..g...#  #........#   #...s...#",
              "#......####...P....#####.......#",
@@ -88,9 +88,9 @@ const std::vector<gen_layout>& gen_layouts() {
              "#..s.......................g...#",
              "#..........######..............#",
              "###........#    #.........######",
-             "  ###......######.......###     ",
-             "    ###...........s.....#       ",
-             "      ###.....2.......###       ",
+             "  ###......######2......###     ",
+             "    ###...s.............#       ",
+             "      ###.............###       ",
              "        ###############         ",
          }},
     };
@@ -109,12 +109,9 @@ bool gen_layout_tile_solid(char tile, bool gate_open) {
     return false;
 }
 
-std::vector<gen_mask_size> gen_mask_sizes() {
-    std::vector<gen_mask_size> sizes;
-    sizes.push_back({"mask_title", gen_view_width, gen_view_height});
-    for (const gen_layout& l : gen_layouts()) {
-        std::string name = l.map_file == "endofworld.worldmap" ? "mask_end" : "mask_" + l.map_file.substr(0, 1);
-        sizes.push_back({name, int(l.rows[0].size()) * gen_tile, int(l.rows.size()) * gen_tile});
-    }
-    return sizes;
+std::vector<std::string> gen_mask_names() {
+    std::vector<std::string> names = {"mask_title"};
+    for (const gen_layout& l : gen_layouts())
+        names.push_back(l.map_file == "endofworld.worldmap" ? "mask_end" : "mask_" + l.map_file.substr(0, 1));
+    return names;
 }

@@ -56,6 +56,9 @@ constexpr int start_screen_y = 284;
 constexpr long long park_x = -4000;
 constexpr long long park_y = -4000;
 
+// The world editor writes the path its sound requester returned; the
+// engine uses only the file name. A path relative to the game folder also
+// lets the editor play the sound when it is started there.
 std::string sound_path(const char* file) { return std::string(gen_sound_folder) + file; }
 
 // Objects gathered by layer; each layer keeps the order of adding, the
@@ -88,6 +91,25 @@ enum {
 char tile_at(const gen_layout& l, int x, int y) {
     if (y < 0 || y >= int(l.rows.size()) || x < 0 || x >= int(l.rows[y].size())) return ' ';
     return l.rows[y][x];
+}
+
+// Marks of objects larger than a tile ('O', 'Q', 'D', 'X') may fill the
+// object's whole area; the object stands at the mark's top-left tile.
+bool object_origin(const gen_layout& l, int x, int y) {
+    char c = tile_at(l, x, y);
+    return tile_at(l, x - 1, y) != c && tile_at(l, x, y - 1) != c;
+}
+
+// Tiles (columns, rows) that the objects of a mark cover, for keeping
+// scattered decorations off them.
+void mark_size(char c, int* w, int* h) {
+    *w = *h = 1;
+    if (c == 'O' || c == 'Q' || c == 'D') *w = *h = 2;
+    if (c == 'X') *h = 2;
+    if (c >= '1' && c <= '9') {
+        *w = (gen_board_width + gen_tile - 1) / gen_tile;
+        *h = (gen_board_height + gen_tile - 1) / gen_tile;
+    }
 }
 
 void add_particles(gen_layers& layers, const std::string& definition, int count) {
@@ -129,11 +151,23 @@ gen_map build_island(const gen_layout& l) {
             if (tile_at(l, x, y) != ' ' && tile_at(l, x, y + 1) == ' ')
                 layers.add(theme->cliff, x * gen_tile, (y + 1) * gen_tile, layer_floor);
 
+    std::vector<std::string> covered = l.rows;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int cw, ch;
+            mark_size(l.rows[y][x], &cw, &ch);
+            for (int dy = 0; dy < ch; ++dy)
+                for (int dx = 0; dx < cw; ++dx)
+                    if (y + dy < h && x + dx < w && (dx || dy)) covered[y + dy][x + dx] = '+';
+        }
+    }
+
     int splashes = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             long long tx = x * gen_tile, ty = y * gen_tile;
             char c = l.rows[y][x];
+            if ((c == 'O' || c == 'Q' || c == 'D' || c == 'X') && !object_origin(l, x, y)) continue;
             switch (c) {
             case '#':
                 layers.add(std::string(theme->wall) + (gen_rand01(rng) < 0.75 ? "_a" : "_b"), tx, ty, layer_walls);
@@ -178,7 +212,8 @@ gen_map build_island(const gen_layout& l) {
             case 'r': layers.add(theme->decor[3], tx, ty, layer_decor); break;
             case 'm': layers.add(theme->decor[4], tx, ty, layer_decor); break;
             case '.':
-                if (gen_rand01(rng) < 0.05) layers.add(theme->decor[gen_rand_int(rng, 4)], tx, ty, layer_decor);
+                if (gen_rand01(rng) < 0.05 && covered[y][x] == '.')
+                    layers.add(theme->decor[gen_rand_int(rng, 4)], tx, ty, layer_decor);
                 break;
             default:
                 if (c >= '1' && c <= '9') {
@@ -218,7 +253,7 @@ gen_map build_title() {
     const int flowers[][2] = {{150, 390}, {330, 334}, {560, 392}, {600, 330}, {730, 396}};
     const char* kinds[] = {"flower_red", "flower_yellow", "flower_blue", "flower_red", "mushroom"};
     for (int i = 0; i < 5; ++i) layers.add(kinds[i], flowers[i][0], flowers[i][1], layer_decor);
-    layers.add("title_logo", 80, 12, layer_walls);
+    layers.add("title_logo", 40, 12, layer_walls);
     layers.add("title_press_space", 190, 136, layer_walls);
     layers.add("title_keys", 120, 188, layer_walls);
     layers.add("spider_egg", 400, 360, layer_items);
@@ -294,13 +329,20 @@ void write_map(const gen_map& map) {
             gen_fail(map.file + ": no definition " + p.definition);
             continue;
         }
+        // The editor writes the size its sprite shows: the picture's own, or
+        // the view's for a picture that fills the view.
+        auto size = gen.picture_sizes.find(std::string(gen_graphic_folder) + d->picture);
+        if (size == gen.picture_sizes.end()) {
+            gen_fail(map.file + ": no picture " + d->picture);
+            continue;
+        }
         worldmap_element e;
         e.definition_file = p.definition + ".ovra";
         e.x = p.x;
         e.y = p.y;
         e.layer = std::int8_t(p.layer);
-        e.width = d->width;
-        e.height = d->height;
+        e.width = d->full_screen ? gen_view_width : size->second.first;
+        e.height = d->full_screen ? gen_view_height : size->second.second;
         append(worldmap_element_lines(e));
     }
     append(worldmap_questbook_lines(quest_total(map)));

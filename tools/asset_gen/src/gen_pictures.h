@@ -28,7 +28,6 @@ constexpr unsigned crystal = 0x7c64e0;
 constexpr unsigned earth = 0x6b4630;
 constexpr unsigned wood = 0xb9844c;
 constexpr unsigned gold = 0xf2c14e;
-constexpr unsigned ink = 0x1a1020;
 }  // namespace gen_colour
 
 // walk: 0..1 through one walk cycle; antenna: 0..1 through the idle wiggle.

@@ -94,24 +94,23 @@ void gen_draw_spider(cairo_t* cr, double walk) {
 }
 
 static void gen_draw_dead_spider(cairo_t* cr) {
-    gen_rgba leg = gen_hex(0x3b3040);
+    // On its back, legs folded in over the belly.
+    gen_ellipse_path(cr, 16, 18, 8.5, 8);
+    gen_fill_radial(cr, 14, 16, 11, gen_hex(0x7a6880), gen_hex(0x35283c));
+    gen_rgba leg = gen_hex(0x1e1424);
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 4; ++i) {
-            double ay = 12 + i * 3.2;
-            cairo_new_path(cr);
-            cairo_arc(cr, 16 + side * 6.5, ay, 3.2, side < 0 ? 0.3 : M_PI - 1.9, side < 0 ? 1.9 + 0.3 : M_PI - 0.3);
-            cairo_set_line_width(cr, 1.4);
-            gen_set(cr, leg);
-            cairo_stroke(cr);
+            double ay = 12 + i * 3.4;
+            double kx = 16 + side * 11, ky = ay - 2 + i * 0.5;
+            gen_line(cr, 16 + side * 6, ay, kx, ky, 1.6, leg);
+            gen_line(cr, kx, ky, 16 + side * 7.5, ky - 3.5, 1.3, leg);
         }
     }
-    gen_ellipse_path(cr, 16, 19, 8.5, 6.5);
-    gen_fill_radial(cr, 14, 17, 10, gen_hex(0x6a5870), gen_hex(0x2e2434));
-    gen_ellipse(cr, 16, 11.5, 5, 4, gen_hex(0x3a2e40));
+    gen_ellipse(cr, 16, 9, 4.8, 3.8, gen_hex(0x3a2e40));
     for (int side = -1; side <= 1; side += 2) {
-        double x = 16 + side * 2.2;
-        gen_line(cr, x - 1, 10, x + 1, 12, 0.8, gen_hex(0xd0d0d0));
-        gen_line(cr, x + 1, 10, x - 1, 12, 0.8, gen_hex(0xd0d0d0));
+        double x = 16 + side * 2.0;
+        gen_line(cr, x - 1, 7.8, x + 1, 9.8, 0.8, gen_hex(0xe0e0e0));
+        gen_line(cr, x + 1, 7.8, x - 1, 9.8, 0.8, gen_hex(0xe0e0e0));
     }
 }
 

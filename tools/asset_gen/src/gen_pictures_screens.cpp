@@ -1,5 +1,6 @@
 // Pictures with words: the title, the signs on the islands, the boot
 // picture, the splash card and the loading icon.
+#include <algorithm>
 #include <cmath>
 #include "gen.h"
 #include "gen_content.h"
@@ -31,7 +32,9 @@ void gen_draw_board(cairo_t* cr, double w, double h, const std::string& line1, c
     gen_line(cr, 4, (h - 8) / 2, w - 4, (h - 8) / 2, 0.8, gen_hex(0x5a3a20, 0.5));
     gen_circle(cr, 7, 7, 1.2, gen_hex(0x3a3a3a));
     gen_circle(cr, w - 7, 7, 1.2, gen_hex(0x3a3a3a));
-    double size = 10.5;
+    // The longer line sets the size, so that both fit the board.
+    double widest = std::max(gen_text_width(cr, line1, 10, true), gen_text_width(cr, line2, 10, true));
+    double size = std::min(11.0, 10 * (w - 14) / widest);
     gen_rgba ink_c = gen_hex(0x2a160a);
     if (line2.empty()) {
         gen_text_centered(cr, line1, w / 2, (h - 8) / 2 + 1, size, true, ink_c);
@@ -51,7 +54,7 @@ void gen_draw_logo(cairo_t* cr, double x, double y, double size) {
     gen_draw_gem(cr, gem_blue, 0.3);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, x + half + 40 * k, y - 16 * k);
+    cairo_translate(cr, x + half + 8 * k, y - 16 * k);
     cairo_scale(cr, k, k);
     cairo_translate(cr, 16, 16);
     cairo_rotate(cr, -M_PI / 2);
@@ -114,7 +117,6 @@ static void gen_draw_splash_card(cairo_t* cr, double w, double h, const std::str
 
 void gen_write_pictures_screens() {
     std::string gfx = gen_graphic_folder;
-    std::string screens = gen_screen_folder;
     for (const gen_board& b : gen_boards()) {
         gen_canvas c = gen_canvas_new(gen_board_width, gen_board_height);
         gen_draw_board(c.cr, gen_board_width, gen_board_height, b.line1, b.line2);
@@ -125,8 +127,8 @@ void gen_write_pictures_screens() {
     gen_draw_sky(c.cr, 400, 225, sky_top, sky_bottom, 14, 160);
     gen_canvas_save(c, gfx + "sky_title.png");
 
-    c = gen_canvas_new(640, 120);
-    gen_draw_logo(c.cr, 320, 58, 68);
+    c = gen_canvas_new(720, 120);
+    gen_draw_logo(c.cr, 360, 58, 68);
     gen_canvas_save(c, gfx + "title_logo.png");
 
     c = gen_canvas_new(420, 44);
@@ -151,7 +153,7 @@ void gen_write_pictures_screens() {
 
     c = gen_canvas_new(640, 360);
     gen_draw_splash_card(c.cr, 640, 360, "loading the sky garden ...");
-    gen_canvas_save(c, screens + "boot.png");
+    gen_canvas_save(c, gfx + "boot.png");
 
     // The loading icon runs along the bottom of the loading screen: the
     // beetle, facing right.
@@ -161,16 +163,18 @@ void gen_write_pictures_screens() {
     cairo_rotate(c.cr, M_PI / 2);
     cairo_translate(c.cr, -16, -16);
     gen_draw_beetle(c.cr, 0.25, 0.0);
-    gen_canvas_save(c, screens + "loadicon.png");
+    gen_canvas_save(c, gfx + "loadicon.png");
 
-    c = gen_canvas_new(320, 180);
-    gen_draw_sky(c.cr, 320, 180, sky_top, sky_bottom, 15, 60);
-    gen_canvas_save(c, screens + "backscreen.png");
-    c = gen_canvas_new(320, 180);
-    cairo_rectangle(c.cr, 0, 0, 320, 180);
+    // The two background pictures of the settings are loaded but never
+    // drawn; small ones do.
+    c = gen_canvas_new(160, 90);
+    gen_draw_sky(c.cr, 160, 90, sky_top, sky_bottom, 15, 30);
+    gen_canvas_save(c, gfx + "backscreen.png");
+    c = gen_canvas_new(160, 90);
+    cairo_rectangle(c.cr, 0, 0, 160, 90);
     gen_set(c.cr, gen_hex(0x003a00));
     cairo_fill(c.cr);
-    for (int x = 0; x <= 320; x += 20) gen_line(c.cr, x, 0, x, 180, 0.6, gen_hex(0x00a000, 0.5));
-    for (int y = 0; y <= 180; y += 20) gen_line(c.cr, 0, y, 320, y, 0.6, gen_hex(0x00a000, 0.5));
-    gen_canvas_save(c, screens + "debugbackscreen.png");
+    for (int x = 0; x <= 160; x += 10) gen_line(c.cr, x, 0, x, 90, 0.6, gen_hex(0x00a000, 0.5));
+    for (int y = 0; y <= 90; y += 10) gen_line(c.cr, 0, y, 160, y, 0.6, gen_hex(0x00a000, 0.5));
+    gen_canvas_save(c, gfx + "debugbackscreen.png");
 }

@@ -1,0 +1,43 @@
+// The quest book: the quest objects collected on the loaded map. The
+// collection that reaches the total plays the quest sound and opens the way
+// on; from then on every frame keeps the portals open and the stop gates
+// shut, whatever else changed them.
+#include "engine.h"
+#include "engine_state.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+static const int quest_sound_volume = 100;
+
+void engine_collect_quest_object() {
+    quest_book& q = engine.quest;
+    q.collected += 1;
+    // Tested on every collection, so each one after completion plays the
+    // quest sound again.
+    if (q.collected >= q.total) {
+        q.complete = 1;
+        engine_play_quest_sound(quest_sound_complete);
+        engine_activate_quest_objects();
+    }
+}
+
+void engine_update_quest_objects() {
+    if (engine.quest.complete == 1) engine_activate_quest_objects();
+}
+
+void engine_activate_quest_objects() {
+    world_object* o = engine_current_object();
+    if (!o) return;
+    const std::string& name = o->internal_name;
+    if (text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE"))
+        o->is_active = 1;
+    else if (text_equal(name, "#STOP_GATE"))
+        o->is_active = 0;
+}
+
+void engine_play_quest_sound(std::int64_t kind) {
+    if (kind != quest_sound_complete) return;
+    const pf_handle sound = engine.quest.all_gems_sound;
+    // On a channel of its own: a quest sound still sounding goes on under the next.
+    if (sound_exists(sound)) sound_play(sound, sound_flag_new_channel, quest_sound_volume);
+}

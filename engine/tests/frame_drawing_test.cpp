@@ -1,0 +1,633 @@
+// Frame drawing: the walk's draw order, shadows, light copies, hidden and
+// blinking objects, the wall display, full-screen objects, the visibility
+// edges, stream-mode loading, the active object list, and the scaled
+// presentation with its bands. Pixels are read back from the headless
+// back buffer, where the walk draws the world one pixel per world pixel.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "definition_loader.h"
+#include "engine_fixture.h"
+#include "frame_drawing.h"
+#include "platform/draw.h"
+#include "platform/list.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/window.h"
+#include "world_test_files.h"
+
+namespace {
+
+// What the recording frame calls saw: "life A", "quest B"...
+std::vector<std::string> frame_trace;
+
+std::string current_name() {
+    world_object* o = engine_current_object();
+    return o ? o->internal_name : "<none>";
+}
+void record_stream_load(std::int64_t mode) { frame_trace.push_back("load" + std::to_string(mode) + " " + current_name()); }
+void record_life_time() { frame_trace.push_back("life " + current_name()); }
+void record_random_change() { frame_trace.push_back("random " + current_name()); }
+void record_quest() { frame_trace.push_back("quest " + current_name()); }
+void record_emitter() { frame_trace.push_back("emitter " + current_name()); }
+void record_overlay() { frame_trace.push_back("overlay"); }
+
+std::string trace_text() {
+    std::string all;
+    for (const std::string& s : frame_trace) all += (all.empty() ? "" : ",") + s;
+    return all;
+}
+
+const std::int64_t white = 0xFFFFFF;
+const std::int64_t black = 0x000000;
+
+std::int64_t rgb(int r, int g, int b) { return color_pack_rgb(r, g, b); }
+
+// True when each channel is within tolerance.
+bool near_colour(std::int64_t got, std::int64_t want, int tolerance = 2) {
+    if (got < 0) return false;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int a = int((got >> shift) & 0xFF), b = int((want >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+class frame_drawing : public engine_fixture {
+protected:
+    static constexpr int screen_w = 160;
+    static constexpr int screen_h = 200;
+
+    void SetUp() override {
+        engine_fixture::SetUp();
+        codec_register_all();
+        engine_frame = engine_default_frame_calls();
+        frame_trace.clear();
+        ASSERT_NE(window_create(1, 0, 0, screen_w, screen_h, "", window_style_popup), 0);
+        // Flip mode 0: presenting does not wait.
+        ASSERT_NE(screen_open_in_window(window_native_handle(1), 0, 0, screen_w, screen_h, 0, 0, 0, 0), 0);
+        sprite_set_smoothing(0);
+        // A 64 x 48 view drawn 2.5 times as large, 40 pixels from the top.
+        engine.view_width = 64.0f;
+        engine.view_height = 48.0f;
+        engine.output_width = 160.0f;
+        engine.output_height = 200.0f;
+        engine.scaled_view_height = 120.0f;
+        engine.scaled_view_top = 40.0f;
+        screen_clear(white);
+    }
+
+    void TearDown() override {
+        engine_frame = engine_default_frame_calls();
+        screen_close();
+        engine_fixture::TearDown();
+    }
+
+    // Swaps every call into other modules for a recorder.
+    void record_frame_calls() {
+        engine_frame.load_definition_stream = record_stream_load;
+        engine_frame.check_life_time = record_life_time;
+        engine_frame.random_change = record_random_change;
+        engine_frame.update_quest_objects = record_quest;
+        engine_frame.check_emitter_life = record_emitter;
+        engine_frame.call_debug_overlay = record_overlay;
+    }
+
+    pf_handle picture(const std::string& name, int w, int h, std::uint32_t rgb_value) {
+        std::string path = (start_dir / name).string();
+        EXPECT_TRUE(write_test_png(path, w, h, rgb_value));
+        return sprite_load(pf_auto, path, sprite_flag_alpha | sprite_flag_mask);
+    }
+
+    // An object drawn as a plain sprite, appended to the world object list.
+    world_object* add_object(const std::string& name, std::int64_t x, std::int64_t y, pf_handle sprite) {
+        list_seek_last(engine.world_objects);
+        world_object* o = list_add_element(engine.world_objects);
+        o->internal_name = name;
+        o->x = x;
+        o->y = y;
+        o->sprite = sprite;
+        o->width = std::int32_t(sprite_current_width(sprite));
+        o->height = std::int32_t(sprite_current_height(sprite));
+        o->is_active = 1;
+        o->alive = 1;
+        o->intensity = 255;
+        o->facing = facing_none;
+        o->direction = facing_none;
+        o->definition_read = 1;
+        return o;
+    }
+
+    std::int64_t pixel(std::int64_t x, std::int64_t y) { return screen_pixel(x, y); }
+};
+
+// --- The walk --------------------------------------------------------------
+
+TEST_F(frame_drawing, LaterObjectsInTheListLieOnTopWhateverTheirLayer) {
+    struct row {
+        const char* name;
+        std::int8_t first_layer;
+        std::int8_t second_layer;
+    } rows[] = {{"higher layer first", 1, 0}, {"lower layer first", 0, 1}, {"negative layer last", 3, -5}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        add_object("RED", 10, 10, picture("red.png", 8, 8, 0xFF0000))->layer = r.first_layer;
+        add_object("GREEN", 14, 14, picture("green.png", 8, 8, 0x00FF00))->layer = r.second_layer;
+
+        engine_draw_world();
+
+        EXPECT_EQ(pixel(16, 16), rgb(0, 255, 0));  // overlap: the one listed later
+        EXPECT_EQ(pixel(11, 11), rgb(255, 0, 0));
+        EXPECT_EQ(engine.objects_in_view, 2);
+    }
+}
+
+TEST_F(frame_drawing, ShadowIsOffsetAndTintedBlackAndTheLightCopyIsNot) {
+    // An 8 x 8 red object at (10,10); shadow offset (3,2), light 8 down:
+    // (11,11) only the body, (19,13) only the shadow, (19,23) only the light.
+    struct row {
+        const char* name;
+        std::int8_t use_shadow;
+        std::int8_t light_on;
+        std::int8_t do_not_show;
+        std::int32_t shadow_intense;
+        std::int64_t body, shadow, light;
+    } rows[] = {
+        {"shadow at full", 1, 0, 0, 255, rgb(255, 0, 0), black, white},
+        {"shadow at half", 1, 0, 0, 128, rgb(255, 0, 0), rgb(127, 127, 127), white},
+        {"light copy", 0, 1, 0, 255, rgb(255, 0, 0), white, rgb(255, 0, 0)},
+        {"light copy at half", 0, 1, 0, 128, rgb(255, 0, 0), white, rgb(255, 127, 127)},
+        {"hidden body keeps shadow and light", 1, 1, 1, 255, white, black, rgb(255, 0, 0)},
+        {"no shadow, no light", 0, 0, 0, 255, rgb(255, 0, 0), white, white},
+    };
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        world_object* o = add_object("RED", 10, 10, red);
+        o->use_shadow = r.use_shadow;
+        o->light_on = r.light_on;
+        o->do_not_show = r.do_not_show;
+        o->shadow_intense = r.shadow_intense;
+        o->shadow_offset_x = 3.0f;
+        o->shadow_offset_y = 2.0f;
+
+        engine_draw_world();
+
+        EXPECT_TRUE(near_colour(pixel(11, 11), r.body)) << std::hex << pixel(11, 11);
+        EXPECT_TRUE(near_colour(pixel(19, 13), r.shadow)) << std::hex << pixel(19, 13);
+        EXPECT_TRUE(near_colour(pixel(19, 23), r.light)) << std::hex << pixel(19, 23);
+        EXPECT_EQ(engine.objects_in_view, 1);  // a hidden object still counts
+        EXPECT_EQ(o->intensity, r.do_not_show ? 0 : 255);
+    }
+}
+
+TEST_F(frame_drawing, ScreenPositionAddsTheScrollRoundedHalfToEven) {
+    struct row {
+        float scroll_x;
+        std::int64_t left_edge;  // first column drawn
+    } rows[] = {{2.5f, 12}, {3.5f, 14}, {-0.5f, 10}, {0.4f, 10}};
+    pf_handle red = picture("red.png", 4, 4, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.scroll_x);
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        add_object("RED", 10, 10, red);
+        engine.scroll_x = r.scroll_x;
+
+        engine_draw_world();
+
+        EXPECT_EQ(pixel(r.left_edge - 1, 11), white);
+        EXPECT_EQ(pixel(r.left_edge, 11), rgb(255, 0, 0));
+    }
+}
+
+TEST_F(frame_drawing, BlinkingObjectTogglesEveryBlinkTimerOnTheTestClock) {
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    world_object* blinking = add_object("BLINK", 10, 10, red);
+    blinking->blink_timer = 200;
+    blinking->dynamic = 1;
+    world_object* steady = add_object("STEADY", 30, 10, red);
+    steady->dynamic = 1;
+
+    struct row {
+        std::int64_t clock_ms;
+        bool visible;
+        std::int8_t on_screen_x;  // normal mode keeps the flag of the last tested frame
+    } rows[] = {
+        {1000, false, 0},  // the first frame that walks it turns it off
+        {1200, false, 0},  // not yet past the next toggle
+        {1201, true, 1},
+        {1401, true, 1},   // 1401 is the toggle time itself
+        {1402, false, 1},
+        {1500, false, 1},
+        {1603, true, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.clock_ms);
+        clock_test_set_ms(r.clock_ms);
+        screen_clear(white);
+
+        engine_draw_world();
+
+        EXPECT_EQ(pixel(12, 12), r.visible ? rgb(255, 0, 0) : white);
+        EXPECT_EQ(pixel(32, 12), rgb(255, 0, 0));  // blink timer 0: never blinks
+        EXPECT_EQ(engine.objects_in_view, r.visible ? 2 : 1);
+        EXPECT_EQ(list_count(engine.active_objects), r.visible ? 2 : 1);
+        EXPECT_EQ(blinking->on_screen_x, r.on_screen_x);
+    }
+}
+
+TEST_F(frame_drawing, WallDisplayShowsWallsAtFullIntensityOrHidesThem) {
+    struct row {
+        std::int8_t wall_display_on;
+        const char* name;
+        std::int64_t colour;
+        std::int32_t intensity;
+    } rows[] = {
+        {1, "#WALL", rgb(255, 0, 0), 255},
+        {0, "#WALL", white, 0},
+        {1, "#WALLS", rgb(255, 127, 127), 128},  // only "#WALL" is a wall
+        {0, "#WALLS", rgb(255, 127, 127), 128},
+    };
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.wall_display_on));
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        world_object* wall = add_object(r.name, 10, 10, red);
+        wall->intensity = 128;
+        wall->dynamic = 1;
+        engine.wall_display_on = r.wall_display_on;
+
+        engine_draw_world();
+
+        EXPECT_TRUE(near_colour(pixel(12, 12), r.colour)) << std::hex << pixel(12, 12);
+        EXPECT_EQ(wall->intensity, r.intensity);
+        // Shown or not, a wall counts as in view and, dynamic, as active.
+        EXPECT_EQ(engine.objects_in_view, 1);
+        EXPECT_EQ(list_count(engine.active_objects), 1);
+    }
+}
+
+TEST_F(frame_drawing, FullScreenObjectsCoverTheViewAndAreNeverCountedOrListed) {
+    struct row {
+        const char* name;
+        std::int8_t stream_mode;
+        std::int8_t is_active;
+        std::int8_t alive;
+        bool drawn;
+        const char* trace;
+    } rows[] = {
+        {"normal, active", 0, 1, 1, true, "quest BG,emitter BG"},
+        {"normal, inactive", 0, 0, 1, false, "quest BG,emitter BG"},
+        {"normal, blinked off", 0, 1, 0, false, "quest BG,emitter BG"},
+        {"stream, active", 1, 1, 1, true, "load0 BG,quest BG,emitter BG"},
+        {"stream, inactive", 1, 0, 0, true, "load0 BG,quest BG,emitter BG"},
+    };
+    pf_handle blue = picture("blue.png", 16, 16, 0x0000FF);
+    sprite_scale_to(blue, 64, 48);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        frame_trace.clear();
+        record_frame_calls();
+        world_object* bg = add_object("BG", 500, 500, blue);  // its position does not matter
+        bg->full_screen = 1;
+        bg->is_active = r.is_active;
+        bg->alive = r.alive;
+        bg->dynamic = 1;
+        engine.stream_mode = r.stream_mode;
+
+        engine_run_frame();
+
+        EXPECT_EQ(trace_text(), r.trace);  // no life time, random change...
+        EXPECT_EQ(engine.objects_in_view, 0);
+        EXPECT_EQ(list_count(engine.active_objects), 0);
+        // The view's corners after the presentation.
+        EXPECT_EQ(pixel(1, 41), r.drawn ? rgb(0, 0, 255) : white);
+        EXPECT_EQ(pixel(158, 158), r.drawn ? rgb(0, 0, 255) : white);
+    }
+}
+
+TEST_F(frame_drawing, VisibilityEdgesOfTheView) {
+    // An 8 x 8 object in a 64 x 48 view.
+    struct row {
+        const char* name;
+        std::int64_t x, y;
+        float scroll_x;
+        bool on_screen;
+    } rows[] = {
+        {"right edge at -1", -9, 10, 0.0f, false},
+        {"right edge at 0", -8, 10, 0.0f, true},
+        {"right edge at -0.5 by scroll", 0, 10, -8.5f, true},
+        {"right edge at -1 by scroll", 0, 10, -9.0f, false},
+        {"left edge at view_width", 64, 10, 0.0f, true},
+        {"left edge at view_width + 1", 65, 10, 0.0f, false},
+        {"bottom edge at -1", 10, -9, 0.0f, false},
+        {"bottom edge at 0", 10, -8, 0.0f, true},
+        {"top edge at view_height", 10, 48, 0.0f, true},
+        {"top edge at view_height + 1", 10, 49, 0.0f, false},
+    };
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        screen_clear(white);
+        world_object* o = add_object("RED", r.x, r.y, red);
+        o->dynamic = 1;
+        engine.scroll_x = r.scroll_x;
+
+        engine_draw_world();
+
+        EXPECT_EQ(o->on_screen_x, r.on_screen ? 1 : 0);
+        EXPECT_EQ(o->on_screen_y, r.on_screen ? 1 : 0);
+        EXPECT_EQ(engine.objects_in_view, r.on_screen ? 1 : 0);
+        EXPECT_EQ(list_count(engine.active_objects), r.on_screen ? 1 : 0);
+    }
+
+    // At the right edge the object is drawn into the back buffer beyond the
+    // view, where the capture leaves it out.
+    list_remove_all(engine.world_objects);
+    engine.scroll_x = 0.0f;
+    screen_clear(white);
+    add_object("RED", 64, 10, red);
+    engine_draw_world();
+    EXPECT_EQ(pixel(66, 12), rgb(255, 0, 0));
+    engine_present_frame();
+    EXPECT_EQ(pixel(159, 40 + 12 * 5 / 2), white);  // the view's last column, world x 63
+}
+
+TEST_F(frame_drawing, InactiveObjectsKeepTheirOnScreenFlagsOnlyInNormalMode) {
+    struct row {
+        std::int8_t stream_mode;
+        std::int8_t flags_after;
+    } rows[] = {{0, 1}, {1, 0}};
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(int(r.stream_mode));
+        list_remove_all(engine.world_objects);
+        world_object* o = add_object("RED", 10, 10, red);
+        o->is_active = 0;
+        o->on_screen_x = 1;
+        o->on_screen_y = 1;
+        engine.stream_mode = r.stream_mode;
+
+        engine_run_frame();
+
+        EXPECT_EQ(o->on_screen_x, r.flags_after);
+        EXPECT_EQ(o->on_screen_y, r.flags_after);
+    }
+}
+
+TEST_F(frame_drawing, ActiveListHoldsTheOnScreenDynamicObjectsOfThisFrameInListOrder) {
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    world_object* a = add_object("A", 10, 10, red);
+    a->dynamic = 1;
+    add_object("STATIC", 20, 10, red);
+    add_object("FAR", 500, 10, red)->dynamic = 1;
+    world_object* b = add_object("B", 30, 10, red);
+    b->dynamic = 1;
+    world_object* hidden = add_object("HIDDEN", 40, 10, red);
+    hidden->dynamic = 1;
+    hidden->is_active = 0;
+
+    for (int frame = 0; frame < 2; ++frame) {  // rebuilt, not added to
+        engine_draw_world();
+        std::vector<world_object*> listed;
+        for (const active_object& entry : engine.active_objects.items) listed.push_back(entry.object_pointer);
+        EXPECT_EQ(listed, (std::vector<world_object*>{a, b}));
+        EXPECT_EQ(engine.objects_in_view, 3);
+    }
+}
+
+TEST_F(frame_drawing, StepsRunInOrderAndQuestAndEmitterStepsForEveryObject) {
+    record_frame_calls();
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    add_object("ON", 10, 10, red);
+    add_object("OFF", 500, 10, red);
+    add_object("INACTIVE", 10, 10, red)->is_active = 0;
+
+    struct row {
+        std::int8_t stream_mode;
+        const char* trace;
+    } rows[] = {
+        {0, "life ON,random ON,quest ON,emitter ON,quest OFF,emitter OFF,quest INACTIVE,emitter INACTIVE"},
+        {1, "load0 ON,life ON,random ON,quest ON,emitter ON,quest OFF,emitter OFF,quest INACTIVE,emitter INACTIVE"},
+    };
+    for (const row& r : rows) {
+        frame_trace.clear();
+        engine.stream_mode = r.stream_mode;
+        engine_run_frame();
+        EXPECT_EQ(trace_text(), r.trace);
+    }
+}
+
+// A kill in the life-time step that appends a copy leaves the copy
+// current: the copy takes the remaining steps and the walk goes on from it.
+void spawn_copy_of_a() {
+    frame_trace.push_back("life " + current_name());
+    if (current_name() != "A") return;
+    world_object* a = engine_current_object();
+    list_seek_last(engine.world_objects);
+    world_object* copy = list_add_element(engine.world_objects);
+    copy->internal_name = "COPY";
+    copy->x = 40;
+    copy->y = 10;
+    copy->sprite = a->sprite;
+    copy->is_active = 1;
+    copy->alive = 1;
+    copy->intensity = 255;
+    copy->on_screen_x = 1;
+    copy->on_screen_y = 1;
+    copy->light_on = 1;
+    copy->shadow_intense = 255;
+    copy->shadow_offset_x = 0;
+}
+
+TEST_F(frame_drawing, ASpawnHandsTheRestOfTheWalkToTheCopy) {
+    record_frame_calls();
+    engine_frame.check_life_time = spawn_copy_of_a;
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    add_object("A", 10, 10, red);
+    add_object("B", 25, 10, red);
+
+    engine_draw_world();
+
+    EXPECT_EQ(trace_text(), "life A,random COPY,quest COPY,emitter COPY");
+    EXPECT_EQ(pixel(12, 12), white);           // A's body step went to the copy
+    EXPECT_EQ(pixel(27, 12), white);           // B was skipped
+    EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));  // the copy, drawn at its place
+    EXPECT_EQ(pixel(42, 20), rgb(255, 0, 0));  // and its light copy
+    EXPECT_EQ(engine.objects_in_view, 1);
+}
+
+// --- Stream mode -----------------------------------------------------------
+
+class stream_frame : public frame_drawing {
+protected:
+    void SetUp() override {
+        frame_drawing::SetUp();
+        engine.stream_mode = 1;
+        engine.graphic_folder = "gfx/";
+        engine.definition_folder = "gfx/";
+        std::filesystem::create_directories(start_dir / "gfx");
+        ASSERT_TRUE(write_test_png((start_dir / "gfx/block.png").string(), 8, 8, 0xFF0000));
+        write_file("gfx/block.ovra", {"object_file#", "block", "object_type#", "png", "object_transparency.l", "0",
+                                      "object_is_active.b", "1", "object_internal_name.s", "#BLOCK"});
+    }
+
+    // A record as the stream-mode map reader leaves it.
+    world_object* add_map_record(std::int64_t x, std::int64_t y, std::int32_t w, std::int32_t h) {
+        list_seek_last(engine.world_objects);
+        world_object* o = list_add_element(engine.world_objects);
+        o->x = x;
+        o->y = y;
+        o->definition_path = engine.definition_folder + "block.ovra";
+        o->is_active = 1;
+        o->alive = 1;
+        o->width = w;
+        o->height = h;
+        o->definition_loaded = 0;
+        return o;
+    }
+};
+
+TEST_F(stream_frame, DefinitionIsReadWhenTheObjectFirstComesIntoView) {
+    struct row {
+        const char* name;
+        std::int64_t x;
+        std::int32_t map_width;  // size from the map record until read
+        bool read;
+        std::int64_t at_12_12;   // read and drawn in the same frame
+    } rows[] = {
+        {"in view", 10, 1, true, rgb(255, 0, 0)},
+        {"far away", 3000, 1, false, white},
+        {"left of the view, wide record", -10, 16, true, white},
+        {"left of the view, narrow record", -10, 1, false, white},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        engine.streamed_object_count = 0;
+        screen_clear(white);
+        world_object* o = add_map_record(r.x, 10, r.map_width, 1);
+
+        engine_draw_world_stream();
+
+        EXPECT_EQ(o->definition_loaded, r.read ? 1 : 0);
+        EXPECT_EQ(o->sprite != 0, r.read);
+        EXPECT_EQ(o->width, r.read ? 8 : r.map_width);
+        EXPECT_EQ(engine.streamed_object_count, r.read ? 1 : 0);
+        EXPECT_EQ(engine.objects_in_view, r.read ? 1 : 0);
+        EXPECT_EQ(pixel(12, 12), r.at_12_12);
+    }
+}
+
+TEST_F(stream_frame, ScrollingAFarObjectIntoViewReadsItOnce) {
+    world_object* near = add_map_record(10, 10, 1, 1);
+    world_object* far = add_map_record(3000, 10, 1, 1);
+
+    engine_draw_world_stream();
+    pf_handle near_sprite = near->sprite;
+    EXPECT_EQ(far->definition_read, 0);
+
+    engine.scroll_x = -2990.0f;
+    screen_clear(white);
+    engine_draw_world_stream();
+    EXPECT_EQ(far->definition_loaded, 1);
+    EXPECT_EQ(pixel(12, 12), rgb(255, 0, 0));  // far, now at screen x 10
+    EXPECT_EQ(engine.streamed_object_count, 2);
+
+    engine.scroll_x = 0.0f;
+    engine_draw_world_stream();
+    EXPECT_EQ(near->sprite, near_sprite);  // not read again
+    EXPECT_EQ(engine.streamed_object_count, 2);
+}
+
+// --- Presentation ----------------------------------------------------------
+
+TEST_F(frame_drawing, PresentationScalesTheViewIntoTheOutputBetweenBands) {
+    struct row {
+        std::int8_t overlay;
+        std::int64_t band;
+        const char* trace;
+    } rows[] = {{0, black, ""}, {1, rgb(0, 100, 0), "overlay"}};
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    pf_handle green = picture("green.png", 8, 8, 0x00FF00);
+    for (const row& r : rows) {
+        SCOPED_TRACE(int(r.overlay));
+        list_remove_all(engine.world_objects);
+        engine_frame.call_debug_overlay = record_overlay;
+        frame_trace.clear();
+        screen_clear(white);
+        add_object("RED", 0, 0, red);
+        add_object("GREEN", 60, 44, green);  // its lower right part lies outside the view
+        engine.debug_overlay_on = r.overlay;
+
+        engine_run_frame();
+
+        // Rows 0..39 and 160..199 are bands; world pixel (x, y) shows at
+        // (2.5 x, 40 + 2.5 y).
+        EXPECT_EQ(pixel(80, 0), r.band);
+        EXPECT_EQ(pixel(80, 39), r.band);
+        EXPECT_EQ(pixel(80, 160), r.band);
+        EXPECT_EQ(pixel(80, 199), r.band);
+        EXPECT_EQ(pixel(0, 40), rgb(255, 0, 0));
+        EXPECT_EQ(pixel(19, 59), rgb(255, 0, 0));
+        EXPECT_EQ(pixel(20, 60), white);
+        EXPECT_EQ(pixel(150, 150), rgb(0, 255, 0));  // world (60, 44)
+        EXPECT_EQ(pixel(159, 159), rgb(0, 255, 0));  // world (63, 47)
+        EXPECT_EQ(trace_text(), r.trace);
+    }
+}
+
+TEST_F(frame_drawing, CaptureOfAnImpossibleViewWaitsARefreshOrIsClamped) {
+    struct row {
+        const char* name;
+        float view_w, view_h;
+        std::int64_t waited_ms;
+        const char* trace;
+    } rows[] = {
+        {"no view", 0.0f, 48.0f, engine_unpresented_frame_wait_ms, ""},
+        {"negative view", -3.0f, -3.0f, engine_unpresented_frame_wait_ms, ""},
+        {"view as large as the buffer", 160.0f, 200.0f, 0, "overlay"},
+        {"view larger than the buffer", 400.0f, 300.0f, 0, "overlay"},
+    };
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_objects);
+        engine_frame.call_debug_overlay = record_overlay;
+        frame_trace.clear();
+        screen_clear(white);
+        add_object("RED", 100, 100, red);
+        engine.view_width = r.view_w;
+        engine.view_height = r.view_h;
+        engine.debug_overlay_on = 1;
+        std::int64_t before = clock_ms_elapsed();
+
+        engine_run_frame();
+
+        EXPECT_EQ(clock_ms_elapsed() - before, r.waited_ms);
+        EXPECT_EQ(trace_text(), r.trace);
+        EXPECT_EQ(pixel(0, 0), rgb(0, 100, 0));  // cleared in either case
+    }
+
+    // The larger view keeps its scale (160 / 400 across, 120 / 300 down):
+    // the part the buffer held fills 64 x 80 pixels, the rest is band.
+    EXPECT_EQ(pixel(41, 40 + 41), rgb(255, 0, 0));  // world (102, 102)
+    EXPECT_EQ(pixel(63, 100), white);
+    EXPECT_EQ(pixel(64, 100), rgb(0, 100, 0));
+    EXPECT_EQ(pixel(30, 119), white);
+    EXPECT_EQ(pixel(30, 120), rgb(0, 100, 0));
+}
+
+}  // namespace
