@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "event_local.h"
+#include "gui_local.h"
 #include "input_local.h"
 #include "window_local.h"
 
@@ -26,12 +27,19 @@ struct event_state {
     // click only over the window that saw the press).
     bool pressed[button_slots] = {};
     std::uint32_t press_window[button_slots] = {};
+    // The window that had the focus last (by a focus event or a press): keys
+    // that SDL reports without a window belong to it.
+    std::uint32_t focus_window = 0;
 };
 
 event_state g_events;
 
 pf_handle window_of(std::uint32_t sdl_window_id) {
-    return sdl_window_id ? window_handle_from_sdl_id(sdl_window_id) : 0;
+    return sdl_window_id ? window_handle_from_sdl_id(sdl_window_id) : window_none;
+}
+
+std::uint32_t key_window(std::uint32_t sdl_window_id) {
+    return sdl_window_id ? sdl_window_id : g_events.focus_window;
 }
 
 void queue_event(int code, pf_handle window, std::int64_t source) {
@@ -49,14 +57,24 @@ void queue_event(int code, pf_handle window, std::int64_t source) {
 
 void queue_other(std::uint32_t sdl_window_id) { queue_event(event_other, window_of(sdl_window_id), 0); }
 
+// Presses and releases on our windows count in the client area only (not
+// on the menu bar, not outside after a drag); foreign ones as they come.
+bool in_client(const SDL_MouseButtonEvent& b) {
+    pf_handle w = window_of(b.windowID);
+    return w == window_none || window_point_in_client(w, b.x, b.y);
+}
+
 void note_press(const SDL_MouseButtonEvent& b) {
+    if (b.windowID) g_events.focus_window = b.windowID;
     if (b.button >= button_slots) return;
-    g_events.pressed[b.button] = true;
+    g_events.pressed[b.button] = in_client(b);
     g_events.press_window[b.button] = b.windowID;
 }
 
+// A release is a click only in the client area that saw its press.
 void translate_release(const SDL_MouseButtonEvent& b) {
-    bool clicked = b.button < button_slots && g_events.pressed[b.button] && g_events.press_window[b.button] == b.windowID;
+    bool clicked = b.button < button_slots && g_events.pressed[b.button] &&
+                   g_events.press_window[b.button] == b.windowID && in_client(b);
     if (b.button < button_slots) g_events.pressed[b.button] = false;
     if (clicked && b.button == SDL_BUTTON_LEFT) {
         queue_event(event_left_button_up, window_of(b.windowID), 0);
@@ -70,7 +88,15 @@ void translate_release(const SDL_MouseButtonEvent& b) {
 void translate_window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        queue_event(event_close, window_of(w.windowID), 0);
+        if (window_has_close_box(window_of(w.windowID))) {
+            queue_event(event_close, window_of(w.windowID), 0);
+        } else {
+            queue_other(w.windowID);
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        g_events.focus_window = w.windowID;
+        queue_other(w.windowID);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         queue_event(event_maximize, window_of(w.windowID), 0);
@@ -90,13 +116,14 @@ void translate_window_event(const SDL_WindowEvent& w) {
 }
 
 void take_sdl_event(SDL_Event& e) {
-    bool taken = g_events.sdl_hook && g_events.sdl_hook(e);
+    bool taken = gui_take_sdl_event(e);
+    if (g_events.sdl_hook && g_events.sdl_hook(e)) taken = true;
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) input_note_key(e.key);
     if (!taken) {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            queue_other(e.key.windowID);
+            queue_other(key_window(e.key.windowID));
             break;
         case SDL_MOUSEMOTION:
             queue_other(e.motion.windowID);
@@ -120,6 +147,8 @@ void take_sdl_event(SDL_Event& e) {
         }
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button < button_slots) {
         g_events.pressed[e.button.button] = false;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.windowID) {
+        g_events.focus_window = e.button.windowID;
     }
     if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
 }
@@ -161,12 +190,15 @@ void event_set_pump_hook(event_pump_hook_fn hook) { g_events.pump_hook = hook; }
 void event_after_modal() {
     input_forget_keys();  // pumps first
     for (bool& p : g_events.pressed) p = false;
+    gui_after_modal();
 }
 
 void event_test_reset() { g_events = event_state(); }
 
 int event_wait(std::int64_t ms) {
     g_events.current = pf_event();
+    // The program's loop turns here: show what changed since the last turn.
+    gui_redraw_due();
     if (pop_event()) return g_events.current.code;
     event_pump();
     if (pop_event()) return g_events.current.code;
@@ -180,7 +212,8 @@ int event_wait(std::int64_t ms) {
             if (now >= deadline) return 0;
             slice = static_cast<std::uint32_t>(deadline - now);
         }
-        if (g_events.pump_hook && (slice == 0 || slice > hook_slice_ms)) slice = hook_slice_ms;
+        bool wake_often = g_events.pump_hook || gui_redraw_pending();
+        if (wake_often && (slice == 0 || slice > hook_slice_ms)) slice = hook_slice_ms;
 
         SDL_Event e;
         int got = slice ? SDL_WaitEventTimeout(&e, static_cast<int>(slice)) : SDL_WaitEvent(&e);
@@ -191,6 +224,7 @@ int event_wait(std::int64_t ms) {
         }
         event_pump();
         if (pop_event()) return g_events.current.code;
+        gui_redraw_due();
     }
 }
 

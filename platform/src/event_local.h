@@ -11,7 +11,7 @@
 
 struct pf_event {
     int code = 0;
-    pf_handle window = 0;
+    pf_handle window = -1;  // none
     std::int64_t source = 0;
 };
 

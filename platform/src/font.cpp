@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_local.h"
 #include "handles.h"
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -24,6 +25,9 @@ const char* const font_default_path = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 
 struct font_record {
     TTF_Font* font = nullptr;
+    std::string path;  // for the GUI, which draws with fonts of its own
+    int points = 0;
+    std::uintptr_t native = 0;  // never the same for two fonts
 };
 
 void font_release(font_record& f) {
@@ -35,6 +39,7 @@ struct font_state {
     pf_registry<font_record> fonts;
     std::map<std::string, std::string> private_faces;  // lower-case face name -> path
     std::vector<std::string> private_paths;
+    std::uintptr_t next_native = 1;
     TTF_Font* default_font = nullptr;
     bool default_tried = false;
     font_state() { fonts.release = font_release; }
@@ -80,6 +85,24 @@ std::string font_path_for_face(const std::string& face) {
 
 }  // namespace
 
+std::string font_file_for_face(const std::string& face) { return font_path_for_face(face); }
+
+std::uintptr_t font_native_handle(pf_handle font) {
+    font_record* f = registry_find(fonts_state().fonts, font);
+    return f ? f->native : 0;
+}
+
+bool font_of_native(std::uintptr_t native, std::string& path, int& points) {
+    if (native == 0) return false;
+    for (auto& entry : fonts_state().fonts.objects) {
+        if (entry.second.native != native) continue;
+        path = entry.second.path;
+        points = entry.second.points;
+        return true;
+    }
+    return false;
+}
+
 TTF_Font* font_default() {
     font_state& s = fonts_state();
     if (s.default_font || s.default_tried) return s.default_font;
@@ -117,8 +140,11 @@ pf_handle font_open(pf_handle number, const std::string& face_name, int size) {
     if (path.empty()) return 0;
     // Sizes are points on a 96 dots-per-inch desktop.
     font_record f;
-    f.font = TTF_OpenFontDPI(path.c_str(), std::clamp(size, 1, 1000), 96, 96);
+    f.points = std::clamp(size, 1, 1000);
+    f.font = TTF_OpenFontDPI(path.c_str(), f.points, 96, 96);
     if (!f.font) return 0;
+    f.path = path;
+    f.native = fonts_state().next_native++;
     if (registry_find(fonts_state().fonts, number)) draw_release_textures();
     pf_handle used = 0;
     registry_add(fonts_state().fonts, number, std::move(f), &used);

@@ -116,6 +116,16 @@ bool font_of_native(std::uintptr_t native, std::string& path, int& points);
 // The file fontconfig (or a private install) gives for a face name.
 std::string font_file_for_face(const std::string& face);
 
+// --- requester.cpp ---------------------------------------------------------
+
+// One choice of a requester's pattern list: "GFX|*.jpg;*.png" gives
+// {"GFX", {"*.jpg", "*.png"}}.
+struct requester_filter {
+    std::string name;
+    std::vector<std::string> patterns;
+};
+std::vector<requester_filter> requester_parse_patterns(const std::string& list);
+
 // --- dialog.cpp ------------------------------------------------------------
 
 struct pf_dialog_call;

@@ -6,10 +6,12 @@
 // is never a key_went_up.
 #include "platform/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "event_local.h"
 #include "input_local.h"
+#include "window_local.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ struct input_state {
     bool previous[SDL_NUM_SCANCODES] = {};  // snapshot before that
     int layout_mode = 0;
     input_layout_fn layout = nullptr;
+    // Where injected mouse events happen: SDL window id and its coordinates.
+    std::uint32_t inject_window = 0;
+    int inject_x = 0, inject_y = 0;
 };
 
 input_state g_input;
@@ -169,6 +174,21 @@ void cursor_show(bool show) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+
+// The SDL window id that typed keys and text go to: the window the injected
+// mouse was last in (as a click there would focus it), else SDL's focus.
+std::uint32_t injected_key_window() {
+    if (g_input.inject_window && SDL_GetWindowFromID(g_input.inject_window)) return g_input.inject_window;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        if (focus) return SDL_GetWindowID(focus);
+    }
+    return 0;
+}
+
+}  // namespace
+
 void input_inject_key(int scan_code, bool down) {
     int sc = scan_index(scan_code);
     if (sc < 0 || !events_ready()) return;
@@ -178,9 +198,53 @@ void input_inject_key(int scan_code, bool down) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
     e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_Window* focus = SDL_GetKeyboardFocus();
-        if (focus) e.key.windowID = SDL_GetWindowID(focus);
+    e.key.windowID = injected_key_window();
+    SDL_PushEvent(&e);
+}
+
+void input_inject_mouse_move(std::int64_t window, std::int64_t x, std::int64_t y) {
+    SDL_Window* w = window_sdl(window);
+    if (!w || !events_ready()) return;
+    int top = window_client_top(window);
+    g_input.inject_window = SDL_GetWindowID(w);
+    g_input.inject_x = int(x);
+    g_input.inject_y = int(y) + top;
+    // Warping moves SDL's own mouse too (window_cursor_* read it) and
+    // reports the motion through the event queue.
+    SDL_WarpMouseInWindow(w, g_input.inject_x, g_input.inject_y);
+}
+
+void input_inject_mouse_button(std::int64_t window, int button, bool down) {
+    SDL_Window* w = window_sdl(window);
+    if (!w || !events_ready()) return;
+    std::uint32_t id = SDL_GetWindowID(w);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.button = std::uint8_t(button);
+    e.button.clicks = 1;
+    e.button.windowID = id;
+    if (g_input.inject_window == id) {
+        e.button.x = g_input.inject_x;
+        e.button.y = g_input.inject_y;
     }
     SDL_PushEvent(&e);
+}
+
+void input_inject_text(const std::string& text) {
+    if (!events_ready()) return;
+    // SDL carries text in pieces of at most 31 bytes, cut between characters.
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.size(), at + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+        while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = injected_key_window();
+        std::memcpy(e.text.text, text.data() + at, end - at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
 }

@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "gui_local.h"
 #include "handles.h"
 #include "sprite_local.h"
 #include "window_local.h"
@@ -13,16 +16,21 @@
 namespace {
 
 struct window_record {
+    pf_handle number = window_none;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::string caption;
     std::int64_t background = 0;
+    std::uint32_t style = 0;
+    // Physical pixels above the client area (the menu bar).
+    int client_top = 0;
     // Its address is the window's drawing target value: unique per window
     // and stable while the window lives (the record is on the heap).
     std::unique_ptr<char> target_tag;
 };
 
 void window_release(window_record& w) {
+    gui_window_closing(w.number);
     if (w.window) screen_close_if_in(w.window);
     if (w.renderer) {
         draw_release_textures();
@@ -55,7 +63,7 @@ int window_physical(std::int64_t logical, double scale, int low, int high) {
     return int(v);
 }
 
-// The mouse in physical pixels of the client area; false outside it.
+// The mouse in physical pixels of the window; false outside it.
 bool window_mouse(SDL_Window* w, SDL_Renderer* renderer, int& px, int& py) {
     int mx = 0, my = 0;
     if (SDL_GetMouseFocus() == w) {
@@ -145,9 +153,13 @@ pf_handle window_create(pf_handle number, std::int64_t x, std::int64_t y, std::i
                                 window_physical(height, sy, 1, 16384), flags);
     if (!w.window) return 0;
     w.caption = title;
+    w.style = style;
     w.target_tag.reset(new char(0));
     pf_handle used = 0;
-    registry_add(windows_state().windows, number, std::move(w), &used);
+    window_record* stored = registry_add(windows_state().windows, number, std::move(w), &used);
+    if (!stored) return 0;
+    stored->number = used;
+    gui_window_opened(used);
     return registry_result(number, used);
 }
 
@@ -176,7 +188,9 @@ std::string window_caption(pf_handle window) {
 
 void window_set_background(pf_handle window, std::int64_t color) {
     window_record* w = window_find(window);
-    if (w) w->background = color;
+    if (!w) return;
+    w->background = color;
+    gui_mark_dirty(window);
 }
 
 void window_bring_to_front(pf_handle window) {
@@ -197,20 +211,22 @@ std::int64_t window_client_height(pf_handle window) {
     if (!w) return 0;
     int cw = 0, ch = 0;
     SDL_GetWindowSize(w->window, &cw, &ch);
-    return std::int64_t(std::nearbyint(ch / display_scale_y()));
+    return std::int64_t(std::nearbyint(std::max(0, ch - w->client_top) / display_scale_y()));
 }
 
 std::int64_t window_cursor_x(pf_handle window) {
     window_record* w = window_find(window);
     int px = 0, py = 0;
-    return w && window_mouse(w->window, w->renderer, px, py) ? px : -1;
+    return w && window_mouse(w->window, w->renderer, px, py) && py >= w->client_top ? px : -1;
 }
 
 std::int64_t window_cursor_y(pf_handle window) {
     window_record* w = window_find(window);
     int px = 0, py = 0;
-    return w && window_mouse(w->window, w->renderer, px, py) ? py : -1;
+    return w && window_mouse(w->window, w->renderer, px, py) && py >= w->client_top ? py - w->client_top : -1;
 }
+
+void window_redraw_all() { gui_redraw_all(); }
 
 std::uintptr_t window_draw_target(pf_handle window) {
     window_record* w = window_find(window);
@@ -230,7 +246,7 @@ bool window_resolve_target(std::uintptr_t value, gfx_target& out) {
             out.renderer = screen.renderer;
             out.texture = screen.back;
             out.offset_x = -screen.x;
-            out.offset_y = -screen.y;
+            out.offset_y = w.client_top - screen.y;
             out.width = screen.width;
             out.height = screen.height;
             out.present_on_end = false;
@@ -241,7 +257,7 @@ bool window_resolve_target(std::uintptr_t value, gfx_target& out) {
         out.renderer = renderer;
         out.texture = nullptr;
         out.offset_x = 0;
-        out.offset_y = 0;
+        out.offset_y = w.client_top;
         if (SDL_GetRendererOutputSize(renderer, &out.width, &out.height) != 0) return false;
         out.present_on_end = true;
         return true;
@@ -253,7 +269,7 @@ pf_handle window_handle_from_sdl_id(std::uint32_t sdl_window_id) {
     for (auto& entry : windows_state().windows.objects) {
         if (SDL_GetWindowID(entry.second.window) == sdl_window_id) return entry.first;
     }
-    return 0;
+    return window_none;
 }
 
 pf_handle window_handle_from_native(std::uintptr_t native) {
@@ -283,6 +299,47 @@ SDL_Renderer* window_renderer(pf_handle window) {
         w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     return w->renderer;
+}
+
+int window_client_top(pf_handle window) {
+    window_record* w = window_find(window);
+    return w ? w->client_top : 0;
+}
+
+void window_set_client_top(pf_handle window, int pixels) {
+    window_record* w = window_find(window);
+    if (!w || pixels == w->client_top) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->window, &width, &height);
+    // The client area keeps its size: the window grows by the bar.
+    SDL_SetWindowSize(w->window, width, std::max(1, height - w->client_top + pixels));
+    w->client_top = pixels;
+    gui_mark_dirty(window);
+}
+
+bool window_has_close_box(pf_handle window) {
+    window_record* w = window_find(window);
+    // A title bar without the system menu has no close box.
+    return !w || !(w->style & window_style_caption) || (w->style & window_style_sysmenu);
+}
+
+bool window_point_in_client(pf_handle window, int x, int y) {
+    window_record* w = window_find(window);
+    if (!w) return false;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w->window, &ww, &wh);
+    if (x < 0 || y < 0 || x >= ww || y >= wh || ww <= 0 || wh <= 0) return false;
+    if (!w->renderer || SDL_GetRendererOutputSize(w->renderer, &dw, &dh) != 0) {
+        dh = wh;
+    }
+    return std::int64_t(y) * dh / wh >= w->client_top;
+}
+
+std::vector<pf_handle> window_numbers() { return registry_numbers(windows_state().windows); }
+
+bool window_has_renderer(pf_handle window) {
+    window_record* w = window_find(window);
+    return w && w->renderer;
 }
 
 std::int64_t window_background(pf_handle window) {

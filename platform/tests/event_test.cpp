@@ -67,7 +67,7 @@ protected:
 
 TEST_F(EventTest, EmptyPollReturnsZeroAndNoWindow) {
     EXPECT_EQ(event_wait(0), 0);
-    EXPECT_EQ(event_window(), 0);
+    EXPECT_EQ(event_window(), -1);
     EXPECT_EQ(event_source(), 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(EventTest, PostedEventsKeepOrderWindowAndSource) {
         EXPECT_EQ(event_source(), x.source);
     }
     EXPECT_EQ(event_wait(0), 0);
-    EXPECT_EQ(event_window(), 0);
+    EXPECT_EQ(event_window(), -1);
 }
 
 TEST_F(EventTest, SdlEventsTranslateToCodes) {

@@ -88,12 +88,12 @@ TEST_F(WindowTest, NumbersMapToSdlWindowsAndBack) {
     EXPECT_EQ(window_handle_from_native(window_native_handle(3)), 3);
     EXPECT_EQ(window_handle_from_native(window_native_handle(0)), 0);
     EXPECT_EQ(window_handle_from_native(12345), -1);
-    EXPECT_EQ(window_handle_from_sdl_id(id + 1000), 0);
+    EXPECT_EQ(window_handle_from_sdl_id(id + 1000), -1);
 
     window_close(3);
     EXPECT_FALSE(window_exists(3));
     EXPECT_EQ(window_native_handle(3), 0u);
-    EXPECT_EQ(window_handle_from_sdl_id(id), 0);
+    EXPECT_EQ(window_handle_from_sdl_id(id), -1);
     pf_handle a = window_create(pf_auto, 0, 0, 20, 20, "", 0);
     window_close_all();
     EXPECT_FALSE(window_exists(0));

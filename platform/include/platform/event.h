@@ -16,8 +16,15 @@ enum {
 };
 
 // Next event's code, or 0 when none came within ms (0 polls, -1 waits).
+// One queue holds the events of every window, gadget and menu. A left or
+// right button release counts (13112, 13111) only in the client area that
+// saw its press; clicks on gadgets and menus are gadget and menu events.
+// Windows are drawn here too (see window_redraw_all).
 int event_wait(std::int64_t ms);
+// The event's window; for keys the window with the keyboard focus; -1 when
+// the event belongs to no window of ours (or there is no event).
 pf_handle event_window();
+// Gadget number (13100) or menu item id (13101).
 std::int64_t event_source();
 
 // Tests: queues an event as the window system would report it (a menu
