@@ -13,6 +13,7 @@ libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
 libstb-dev
 libimgui-dev libgtk-3-dev libfontconfig-dev libcairo2-dev
 fonts-dejavu-core fonts-liberation2
+xvfb xauth
 "
 
 missing=""

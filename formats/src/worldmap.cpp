@@ -1,6 +1,7 @@
 // World map layout: keyword matching and the lines writers put out.
 #include "formats/worldmap.h"
 
+#include <unordered_map>
 #include "platform/text.h"
 
 namespace {
@@ -33,9 +34,14 @@ const keyword_entry keyword_table[] = {
 }  // namespace
 
 worldmap_keyword worldmap_match_line(const std::string& line) {
-    for (const keyword_entry& entry : keyword_table)
-        if (text_equal(line, entry.text)) return entry.keyword;
-    return worldmap_kw_none;
+    // One look-up per line: a map has a dozen lines for every element.
+    static const std::unordered_map<std::string, worldmap_keyword> index = [] {
+        std::unordered_map<std::string, worldmap_keyword> m;
+        for (const keyword_entry& entry : keyword_table) m.emplace(entry.text, entry.keyword);
+        return m;
+    }();
+    auto it = index.find(line);
+    return it == index.end() ? worldmap_kw_none : it->second;
 }
 
 worldmap_keyword worldmap_match_header_line(const std::string& line) {

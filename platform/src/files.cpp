@@ -3,6 +3,7 @@
 // all end a line and a CR LF cut by the buffer's edge is still one line end.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 namespace {
 
+constexpr std::size_t least_read_bytes = 4 * 1024;
 constexpr std::size_t read_buffer_bytes = 128 * 1024;
 constexpr std::size_t write_buffer_bytes = 64 * 1024;
 
@@ -24,6 +26,10 @@ struct pf_file {
     std::int64_t position = 0;  // file offset of the next byte read or written
     // Read-ahead: bytes [read_start, read_end) of read_buffer lie at position.
     std::vector<char> read_buffer;
+    // Size of the first fill: the file's size at the open and one byte
+    // more, within least_read_bytes and read_buffer_bytes, so that a small
+    // file is not read through a large buffer that has to be cleared first.
+    std::size_t first_read = read_buffer_bytes;
     std::size_t read_start = 0;
     std::size_t read_end = 0;
     // Pending writes: they belong at position - write_buffer.size().
@@ -91,7 +97,11 @@ bool refill(pf_file& f) {
         f.read_failed = true;
         return false;
     }
-    if (f.read_buffer.size() < read_buffer_bytes) f.read_buffer.resize(read_buffer_bytes);
+    // A fill that came back full (the file has grown) takes the whole size.
+    if (f.read_buffer.empty())
+        f.read_buffer.resize(f.first_read);
+    else if (f.read_end == f.read_buffer.size() && f.read_buffer.size() < read_buffer_bytes)
+        f.read_buffer.resize(read_buffer_bytes);
     drop_read_ahead(f);
     for (;;) {
         ssize_t n = ::pread(f.fd, f.read_buffer.data(), f.read_buffer.size(), f.position);
@@ -115,8 +125,8 @@ void consume(pf_file& f, std::size_t bytes) {
 enum class open_mode { read, create_new, update };
 
 // Opens only regular files: a FIFO or a device named by a data file would
-// block the program or be written over.
-int open_regular(const std::string& native, open_mode mode) {
+// block the program or be written over. size: the file's size at the open.
+int open_regular(const std::string& native, open_mode mode, std::int64_t* size = nullptr) {
     if (native.empty()) return -1;
     struct stat info;
     bool exists = ::stat(native.c_str(), &info) == 0;
@@ -135,16 +145,19 @@ int open_regular(const std::string& native, open_mode mode) {
     }
     int status = ::fcntl(fd, F_GETFL);
     if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::int64_t>(info.st_size);
     return fd;
 }
 
 pf_handle file_open(pf_handle number, const std::string& path, open_mode mode) {
     if (!registry_number_ok(number)) return 0;
-    int fd = open_regular(path_native(path), mode);
+    std::int64_t size = 0;
+    int fd = open_regular(path_native(path), mode, &size);
     if (fd < 0) return 0;
     pf_file f;
     f.fd = fd;
     f.writable = mode != open_mode::read;
+    f.first_read = std::clamp(static_cast<std::size_t>(size) + 1, least_read_bytes, read_buffer_bytes);
     pf_handle used = 0;
     if (!registry_add(files(), number, std::move(f), &used)) {
         ::close(fd);

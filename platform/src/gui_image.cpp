@@ -25,7 +25,6 @@ struct image_state {
     pf_registry<image_record> images;
     std::unordered_map<std::uintptr_t, pf_handle> by_native;
     std::uintptr_t next_native = 1;
-    image_state() { images.release = nullptr; }
 };
 
 image_state& images_state() {

@@ -209,9 +209,16 @@ void input_inject_mouse_move(std::int64_t window, std::int64_t x, std::int64_t y
     g_input.inject_window = SDL_GetWindowID(w);
     g_input.inject_x = int(x);
     g_input.inject_y = int(y) + top;
-    // Warping moves SDL's own mouse too (window_cursor_* read it) and
-    // reports the motion through the event queue.
+    // Warping moves SDL's own mouse (window_cursor_* read it); the motion is
+    // reported for the window whatever the driver says about its focus.
     SDL_WarpMouseInWindow(w, g_input.inject_x, g_input.inject_y);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = g_input.inject_window;
+    e.motion.x = g_input.inject_x;
+    e.motion.y = g_input.inject_y;
+    SDL_PushEvent(&e);
 }
 
 void input_inject_mouse_button(std::int64_t window, int button, bool down) {

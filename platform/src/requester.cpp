@@ -52,7 +52,12 @@ std::string caseless_glob(const std::string& pattern) {
 
 bool gtk_ready() {
     static int state = 0;  // 0 not tried, 1 up, -1 failed
-    if (state == 0) state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    if (state == 0) {
+        // Without a session bus GTK's settings store cannot save the
+        // chooser's state and says so at every change: keep it in memory.
+        if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+        state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    }
     return state == 1;
 }
 
@@ -70,8 +75,8 @@ bool is_folder(const std::string& path) {
 // Opens the chooser at the default: a folder opens it, a file is selected
 // (open) or offered as the name (save) inside its folder.
 void apply_default(GtkFileChooser* chooser, GtkFileChooserAction action, const std::string& default_path) {
-    if (default_path.empty()) return;
-    std::string path = absolute(default_path);
+    // No default: the working folder, as the common dialogs start there.
+    std::string path = absolute(default_path.empty() ? std::string(".") : default_path);
     if (is_folder(path)) {
         gtk_file_chooser_set_current_folder(chooser, path.c_str());
         return;
@@ -101,6 +106,7 @@ std::string run_chooser(GtkFileChooserAction action, const std::string& title, c
                                                     accept, GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_default_size(GTK_WINDOW(dialog), 800, 560);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     // As on Windows without a prompt: the program decides about overwriting.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);

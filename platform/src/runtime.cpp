@@ -1,5 +1,7 @@
 // Runtime start and end, and the switches for picture and sound formats.
 #include "platform/runtime.h"
+#include "platform/gadget.h"
+#include "platform/gui_image.h"
 
 #include <SDL.h>
 
@@ -71,6 +73,8 @@ void runtime_release_all() {
     sound_free_all();
     sprite_free_all();
     screen_close();
+    gadget_free_all();
+    image_free_all();
     window_close_all();
 }
 

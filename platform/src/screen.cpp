@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/window.h"
+#include "gui_local.h"
 #include "sprite_local.h"
 #include "window_local.h"
 
@@ -116,8 +117,9 @@ int screen_open_in_window(std::uintptr_t native_window, std::int64_t x, std::int
     s.renderer = renderer;
     s.back = back;
     s.host = host;
+    // The position is in the client area, below the window's menu bar.
     s.x = int(std::clamp<std::int64_t>(x, -16384, 16384));
-    s.y = int(std::clamp<std::int64_t>(y, -16384, 16384));
+    s.y = int(std::clamp<std::int64_t>(y, -16384, 16384)) + window_client_top(host);
     s.width = int(width);
     s.height = int(height);
     s.auto_stretch = auto_stretch;
@@ -189,6 +191,8 @@ void screen_flip() {
         to.h = std::max(1, oh - s.y - s.bottom_margin);
     }
     SDL_RenderCopy(s.renderer, s.back, nullptr, &to);
+    // The window's menu bar and gadgets lie over the screen.
+    gui_paint_overlay(s.host);
     SDL_RenderPresent(s.renderer);
     SDL_SetRenderTarget(s.renderer, s.back);
     screen_keep_pace(s);

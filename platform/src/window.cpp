@@ -64,7 +64,7 @@ int window_physical(std::int64_t logical, double scale, int low, int high) {
 }
 
 // The mouse in physical pixels of the window; false outside it.
-bool window_mouse(SDL_Window* w, SDL_Renderer* renderer, int& px, int& py) {
+bool window_mouse(SDL_Window* w, int& px, int& py) {
     int mx = 0, my = 0;
     if (SDL_GetMouseFocus() == w) {
         SDL_GetMouseState(&mx, &my);
@@ -78,16 +78,20 @@ bool window_mouse(SDL_Window* w, SDL_Renderer* renderer, int& px, int& py) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     if (mx < 0 || my < 0 || mx >= ww || my >= wh || ww <= 0 || wh <= 0) return false;
-    if (!renderer || SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) {
-        dw = ww;
-        dh = wh;
-    }
+    window_pixel_size(w, dw, dh);
     px = int(std::int64_t(mx) * dw / ww);
     py = int(std::int64_t(my) * dh / wh);
     return true;
 }
 
 }  // namespace
+
+void window_pixel_size(SDL_Window* window, int& width, int& height) {
+    // Not the renderer's output size: that is the back buffer's while the
+    // screen draws into it.
+    width = height = 0;
+    if (window) SDL_GetWindowSizeInPixels(window, &width, &height);
+}
 
 bool platform_video_ready() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -190,6 +194,8 @@ void window_set_background(pf_handle window, std::int64_t color) {
     window_record* w = window_find(window);
     if (!w) return;
     w->background = color;
+    // The colour shows when the loop turns: the window needs its renderer.
+    window_renderer(window);
     gui_mark_dirty(window);
 }
 
@@ -217,13 +223,13 @@ std::int64_t window_client_height(pf_handle window) {
 std::int64_t window_cursor_x(pf_handle window) {
     window_record* w = window_find(window);
     int px = 0, py = 0;
-    return w && window_mouse(w->window, w->renderer, px, py) && py >= w->client_top ? px : -1;
+    return w && window_mouse(w->window, px, py) && py >= w->client_top ? px : -1;
 }
 
 std::int64_t window_cursor_y(pf_handle window) {
     window_record* w = window_find(window);
     int px = 0, py = 0;
-    return w && window_mouse(w->window, w->renderer, px, py) && py >= w->client_top ? py - w->client_top : -1;
+    return w && window_mouse(w->window, px, py) && py >= w->client_top ? py - w->client_top : -1;
 }
 
 void window_redraw_all() { gui_redraw_all(); }
@@ -258,7 +264,7 @@ bool window_resolve_target(std::uintptr_t value, gfx_target& out) {
         out.texture = nullptr;
         out.offset_x = 0;
         out.offset_y = w.client_top;
-        if (SDL_GetRendererOutputSize(renderer, &out.width, &out.height) != 0) return false;
+        window_pixel_size(w.window, out.width, out.height);
         out.present_on_end = true;
         return true;
     }
@@ -329,9 +335,7 @@ bool window_point_in_client(pf_handle window, int x, int y) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(w->window, &ww, &wh);
     if (x < 0 || y < 0 || x >= ww || y >= wh || ww <= 0 || wh <= 0) return false;
-    if (!w->renderer || SDL_GetRendererOutputSize(w->renderer, &dw, &dh) != 0) {
-        dh = wh;
-    }
+    window_pixel_size(w->window, dw, dh);
     return std::int64_t(y) * dh / wh >= w->client_top;
 }
 

@@ -35,3 +35,5 @@ bool window_point_in_client(pf_handle window, int x, int y);
 // Every window number, lowest first.
 std::vector<pf_handle> window_numbers();
 bool window_has_renderer(pf_handle window);
+// The window's size in pixels of its drawing surface (physical pixels).
+void window_pixel_size(SDL_Window* window, int& width, int& height);

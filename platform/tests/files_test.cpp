@@ -127,6 +127,50 @@ TEST_F(Files, LineLongerThanTheBuffer) {
     EXPECT_EQ(read_all(f), (std::vector<std::string>{"a", longline, "b"}));
 }
 
+// The read buffer is sized to the file at the open: a file that grows
+// afterwards, before or after the reader reached its old end, is read to
+// its new end, and a jump back reads it all again.
+TEST_F(Files, AFileThatGrowsAfterTheOpenIsReadToItsNewEnd) {
+    auto numbered = [](int from, int count) {
+        std::vector<std::string> lines;
+        for (int i = from; i < from + count; ++i) lines.push_back("line " + std::to_string(i) + std::string(std::size_t(i % 23), '.'));
+        return lines;
+    };
+    struct row {
+        const char* name;
+        int lines_at_open;
+        int read_before;  // lines read before the file grows
+        int appended;
+    } rows[] = {
+        {"small file grown past the whole buffer before any reading", 3, 0, 40000},
+        {"small file grown after the reader reached its end", 3, 3, 40000},
+        {"empty file grown just past the first fill", 0, 0, 500},
+        {"large file grown a little", 40000, 100, 10},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> all = numbered(0, r.lines_at_open);
+        std::string bytes;
+        for (const std::string& line : all) bytes += line + "\r\n";
+        std::string path = write_raw("growing.txt", bytes);
+
+        pf_handle reader = file_open_read(pf_auto, path);
+        ASSERT_NE(reader, 0);
+        for (int i = 0; i < r.read_before; ++i) ASSERT_EQ(file_read_line(reader), all[std::size_t(i)]);
+        pf_handle writer = file_open_update(pf_auto, path);
+        ASSERT_TRUE(file_set_position(writer, file_byte_length(writer)));
+        std::vector<std::string> more = numbered(r.lines_at_open, r.appended);
+        for (const std::string& line : more) file_write_line(writer, line);
+        file_release(writer);
+        all.insert(all.end(), more.begin(), more.end());
+
+        EXPECT_EQ(read_all(reader), std::vector<std::string>(all.begin() + r.read_before, all.end()));
+        ASSERT_TRUE(file_set_position(reader, 0));
+        EXPECT_EQ(read_all(reader), all);
+        file_release(reader);
+    }
+}
+
 TEST_F(Files, BinaryContentEnds) {
     std::mt19937 noise(7);
     std::string bytes(2 * 1024 * 1024, '\0');

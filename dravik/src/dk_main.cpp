@@ -1,0 +1,12 @@
+// The world editor program: start-up, then the event loop for the rest of
+// its life. Every way out ends the process through runtime_end.
+#include "dravik.h"
+
+void dk_main_body() {
+    dk_start_up();
+    for (;;) dk_loop_pass();
+}
+
+int main() {
+    dk_main_body();
+}

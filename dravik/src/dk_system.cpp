@@ -1,0 +1,173 @@
+// Start-up and shell services: the start-up sequence, the event loop pass,
+// the about box, the bootstrap and settings files, the resource folder
+// with its requester, and the quit question.
+#include "dk_const.h"
+#include "dk_vars.h"
+#include "dravik.h"
+#include "platform/dialog.h"
+#include "platform/event.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+void dk_start_up() {
+    dk_attach_runtime();
+    dk_state_reset();  // start directory and every start value, empty lists
+    dk_read_display();
+    dk_attach_audio();
+    dk_show_about();
+    dk_read_bootstrap_file();
+    dk_read_settings_file(dk.settings_file);
+    dk_open_windows();
+    dk_read_resource_folder();
+    dk_scan_resource_folder();
+    dk_read_source_definitions();
+    dk_sort_source_list();
+    dk_build_source_gadgets();
+    dk_build_menu();
+    dk_load_delete_pointer();
+    dk_write_list_log();
+}
+
+void dk_loop_pass() {
+    dk.event_code = event_wait(dk_event_wait_ms);
+    if (dk.event_code != 0) {
+        // Keys are looked at only in passes that brought an event.
+        dk_focus_main_window();
+        dk_dispatch_event();
+        dk_on_keyboard(event_window());
+    }
+    dk_draw_frame();
+}
+
+void dk_show_about() {
+    const std::string nine(9, ' ');
+    const std::string title = nine + dk_version + nine + dk_about_warning + std::string(35, ' ');
+    dialog_message(title, dk_about_credits, dialog_ok | dialog_icon_information);
+}
+
+// --- Bootstrap and settings files -----------------------------------------
+
+void dk_read_bootstrap_file() {
+    const std::string path = dk.start_directory + dk_bootstrap_file;
+    pf_handle file = file_open_read(pf_auto, path);
+    if (!file_handle_valid(file)) {
+        dk_report(dk_report_missing_file, path);
+        return;
+    }
+    while (!file_at_end(file)) {
+        std::string keyword = file_read_line(file);
+        std::string value = file_read_line(file);
+        if (text_equal(keyword, dk_key_settings_file)) dk.settings_file = dk.start_directory + value;
+        if (text_equal(keyword, dk_key_menu_file)) dk.menu_file = dk.start_directory + value;
+    }
+    file_release(file);
+}
+
+void dk_read_settings_file(const std::string& path) {
+    pf_handle file = file_open_read(pf_auto, path);
+    if (!file_handle_valid(file)) {
+        dk_report(dk_report_missing_file, path);
+        return;  // every setting keeps its start value
+    }
+    while (!file_at_end(file)) {
+        std::string keyword = file_read_line(file);
+        std::string value = file_read_line(file);  // "" after a last odd line
+        dk_apply_setting(keyword, value);
+    }
+    file_release(file);
+}
+
+static std::int32_t int_value(const std::string& value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(value) & 0xFFFFFFFF));
+}
+
+void dk_apply_setting(const std::string& keyword, const std::string& value) {
+    if (text_equal(keyword, dk_key_window_main_w)) {
+        dk.main_width = dk.desktop_width - int_value(value);
+    } else if (text_equal(keyword, dk_key_window_main_h)) {
+        dk.main_height = dk.desktop_height - int_value(value);
+    } else if (text_equal(keyword, dk_key_source_window_w)) {
+        dk.source_window_width = int_value(value);
+    } else if (text_equal(keyword, dk_key_source_window_h)) {
+        dk.source_window_height = int_value(value);
+    } else if (text_equal(keyword, dk_key_resource_file)) {
+        dk.resource_file = value;  // relative to the current folder, not joined
+    } else if (text_equal(keyword, dk_key_resource_pattern)) {
+        dk.resource_pattern = value;
+    } else if (text_equal(keyword, dk_key_delete_pointer)) {
+        dk.delete_pointer_file = dk.start_directory + value;
+    } else if (text_equal(keyword, dk_key_engine_screen_w)) {
+        dk.view_width = int_value(value);
+    } else if (text_equal(keyword, dk_key_engine_screen_h)) {
+        dk.view_height = int_value(value);
+    } else if (text_equal(keyword, dk_key_cache)) {
+        // Cache file names follow the folder directly: a value without a
+        // final separator puts them beside the folder, not into it.
+        dk.cache_folder = dk.start_directory + value;
+        dir_make(dk.cache_folder);
+    } else if (text_equal(keyword, dk_key_clean_cache)) {
+        dk.clean_cache = static_cast<std::int8_t>(static_cast<std::uint8_t>(text_to_int(value) & 0xFF));
+    }
+}
+
+// --- Resource folder ------------------------------------------------------
+
+void dk_read_resource_folder() {
+    pf_handle file = file_open_read(pf_auto, dk.resource_file);
+    if (file_handle_valid(file)) {
+        dk.resource_folder = file_read_line(file);
+        file_release(file);
+        return;
+    }
+    if (dk.ignore_errors == 1) return;
+    dk_report(dk_report_warning, dk_text_no_source);
+    dk_set_resource_folder();
+}
+
+std::string dk_resource_file_path() {
+    // The start-up opens the resource file relative to the current folder,
+    // which is the start directory; an absolute name stays as it is.
+    if (!dk.resource_file.empty() && dk.resource_file[0] == '/') return dk.resource_file;
+    return dk.start_directory + dk.resource_file;
+}
+
+// Writes the chosen folder, without a line end, where the start-up reads it.
+static bool write_resource_file(const std::string& path, const std::string& folder) {
+    pf_handle file = file_open_new(pf_auto, path);
+    if (!file_handle_valid(file)) return false;
+    bool written = file_write_text(file, folder);
+    file_flush(file);
+    written = written && file_byte_length(file) == static_cast<std::int64_t>(folder.size());
+    file_release(file);
+    return written;
+}
+
+void dk_set_resource_folder() {
+    const std::string folder = dialog_pick_folder(dk_title_set_resource, dk.resource_folder);
+    if (!folder.empty()) {
+        const std::string path = dk_resource_file_path();
+        if (write_resource_file(path, folder)) {
+            dialog_message(dk_title_resource_files, folder + "\r" + dk_text_must_restart, dialog_ok);
+            runtime_end();  // the new folder takes effect at the next start
+        }
+        // Ending now would lose the unsaved map for nothing: the next start
+        // would ask again. Say so and go on as after a cancel.
+        dialog_message(dk_title_resource_files,
+                       std::string(dk_text_cannot_write) + path + "\r" + dk_text_not_changed + "\r" +
+                           dk_text_ignore_next,
+                       dialog_ok);
+        dk.ignore_errors = 1;
+        return;
+    }
+    dialog_message(dk_title_resource_files, std::string(dk_text_not_changed) + "\r" + dk_text_ignore_next, dialog_ok);
+    dk.ignore_errors = 1;
+}
+
+// --- Quitting -------------------------------------------------------------
+
+void dk_ask_quit() {
+    if (dialog_message(dk_title_quit, dk_text_quit, dialog_yes_no) != dialog_answer_yes) return;
+    dk_clean_cache(dk.clean_cache);
+    runtime_end();
+}
