@@ -95,7 +95,9 @@ std::string definition_name(int i) { return "def" + std::to_string(i) + ".ovra";
 // quest book count, every line ended by CR LF.
 std::vector<std::string> map_lines() {
     std::vector<std::string> lines = worldmap_preamble_lines(element_count);
-    auto append = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    auto append = [&lines](const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
     append(worldmap_view_lines(output_w, output_h));
     append(worldmap_global_sound_lines(""));
     append(worldmap_layout_lines(worldmap_auto_layer_no, 0, 0));
@@ -310,7 +312,8 @@ int main(int argc, char** argv) {
                 definition_count, picture_w, picture_h);
     std::printf("read map file: %.1f ms, the same map loaded in stream mode (no definitions): %.1f ms\n", map_read,
                 streamed);
-    std::printf("read map file + load %d definitions once: %.1f ms, engine_load_world: %.1f ms, ratio %.2f (limit %.2f)\n",
+    std::printf("read map file + load %d definitions once: %.1f ms, engine_load_world: %.1f ms, ratio %.2f"
+                " (limit %.2f)\n",
                 definition_count, unavoidable, load, load / unavoidable, limit);
     std::printf("per element: %.1f us, of which the definition: %.1f us\n", load * 1000.0 / element_count,
                 (load - streamed) * 1000.0 / element_count);

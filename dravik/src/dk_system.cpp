@@ -24,7 +24,7 @@ void dk_start_up() {
     dk_read_source_definitions();
     dk_sort_source_list();
     dk_build_source_gadgets();
-    dk_build_menu();
+    dk_build_menu(dk.menu_file);
     dk_load_delete_pointer();
     dk_write_list_log();
 }
@@ -34,7 +34,7 @@ void dk_loop_pass() {
     if (dk.event_code != 0) {
         // Keys are looked at only in passes that brought an event.
         dk_focus_main_window();
-        dk_dispatch_event();
+        dk_dispatch_event(dk.event_code);
         dk_on_keyboard(event_window());
     }
     dk_draw_frame();

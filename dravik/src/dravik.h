@@ -86,14 +86,114 @@ void dk_sort_source_list();
 void dk_clear_map();
 // Stable sort by layer, ascending (signed).
 void dk_sort_map_objects();
-
-// --- Window steps of the start-up and the loop (dk_window_stand_in) --------
-void dk_open_windows();
-void dk_build_source_gadgets();
-void dk_build_menu();
-void dk_load_delete_pointer();
-void dk_write_list_log();
-void dk_focus_main_window();
-void dk_dispatch_event();
+// dk_code_place: the selected source at the mouse of the main window (an
+// area source adds its area), then a cache file; dk_code_procedural: the
+// children of the current map object (dk_procedural); others: nothing.
+void dk_place_object(int code);
+// Removes the work-layer objects whose pictures overlap the delete pointer
+// at the mouse.
+void dk_delete_objects_under_pointer();
+// Polls the keyboard; for events of the main window: template fading,
+// scrolling, Enter places, U undoes, R redoes.
 void dk_on_keyboard(pf_handle window);
+// Exchanges x and y of every map object.
+void dk_swap_map_axes();
+
+// --- dk_procedural: procedural placement -------------------------------------
+// Tries every map object that is not done until none that can succeed is
+// left; objects whose source name matches no source entry stay not done.
+void dk_run_procedural();
+// One try for the current map object.
+void dk_try_procedural_spawn();
+// Makes the current source entry the selected source: the copy step of a
+// click on a source gadget.
+void dk_select_source_for_spawn();
+// The children of the current map object (dk_place_object with
+// dk_code_procedural), one cache file each.
+void dk_place_procedural_children();
+
+// --- dk_template: map template and global sound -------------------------------
+void dk_choose_map_template();
+// Replaces the template; a path that does not load leaves none.
+void dk_load_map_template(const std::string& path);
+// Behind the map objects, at the scroll offset, with the template intensity.
+void dk_draw_map_template();
+void dk_template_fade();    // intensity down by 10, not below 0
+void dk_template_unfade();  // intensity up by 10, not above 255
+void dk_hide_map_template(); // intensity 10
+void dk_add_global_sound();
+// The menu ids: 36 plays from the start, 37 stops, 35 removes (the path
+// stays for saving); others do nothing. Only while global_sound_enabled.
+void dk_global_sound_command(int code);
+
+// --- dk_area: areas (".area" file, ".png" picture, ".ovra" definition) -------
+// Menu "#DK_AREA_SAVE_AS": asks for a name and saves the map as an area.
+void dk_save_area();
+// Menu "#DK_AREA_LOAD": replaces the map by an area file chosen in a requester.
+void dk_load_area_as_map();
+// dk_code_add_area: adds the selected area source's area file at the mouse
+// (placing); any other code (the menu passes 0) asks for an area file.
+void dk_add_area(int code);
+// Reads an open area file and adds its objects around the mouse, then reads
+// every map object's definition again.
+void dk_parse_area(pf_handle file);
+// The three steps of the area picture: the smallest map position, the map
+// drawn relative to it on the screen, and the capture of that drawing.
+void dk_find_map_origin();
+void dk_render_area_picture();
+void dk_grab_area_picture();
+// Creates the area definition; false when it could not be written whole.
+bool dk_write_area_definition(const std::string& definition_path, const std::string& picture_path);
+bool dk_write_area_definition_lines(pf_handle file, const std::string& definition_path,
+                                    const std::string& picture_path);
+
+// --- dk_window_system: windows, menu, event dispatch -------------------------
+// The main window with its menu bar and screen, then the source window.
+void dk_open_windows();
+void dk_open_main_window();
+void dk_open_source_window();
+// Reads the menu file pair by pair (keyword, caption) into the menu bar.
+void dk_build_menu(const std::string& path);
+void dk_add_menu_entry(const std::string& caption, const std::string& keyword);
+// What one menu file pair adds: a title, an item (without sound hardware
+// the sound items change), or nothing.
+enum { dk_menu_entry_none = 0, dk_menu_entry_title = 1, dk_menu_entry_item = 2 };
+struct dk_menu_entry {
+    int kind;
+    std::int64_t id;
+    std::string caption;
+};
+dk_menu_entry dk_menu_entry_of(const std::string& keyword, const std::string& caption);
+// Hands the current event to the handler of its window.
+void dk_dispatch_event(int code);
+void dk_on_main_window_event(int code);
+// Carries out the menu item whose id event_source gives.
+void dk_on_menu();
+// Brings the main window to the front when the desktop mouse is over it.
+void dk_focus_main_window();
+// Strictly inside (main_x, main_y)-(main_width, main_height), logical pixels.
+bool dk_mouse_over_main_window(std::int64_t x, std::int64_t y);
+
+// --- dk_source_window: the source gadgets ------------------------------------
+// UP (0), DOWN (1) and a picture gadget (list position + 2) per entry.
+void dk_build_source_gadgets();
+// Gadget events: a picture selects its entry, UP and DOWN scroll.
+void dk_on_source_window_event(int code);
+// 0 UP, 1 DOWN: the pictures move by one row where the limits allow it.
+void dk_scroll_source_window(int button);
+
+// --- develope_log: the list log "LOG/LIST_LOG.txt" -----------------------------
+void dk_write_list_log();
+
+// --- dk_display: the frame and the delete pointer -----------------------------
+// Draws and presents one frame and writes the status line into the title.
 void dk_draw_frame();
+// The status text of the title, from " WORKLAYER: " to the rights line.
+std::string dk_status_text();
+void dk_clear_screen();
+// The layer-id text of the current map object (its auto layer).
+void dk_draw_auto_layer_text();
+void dk_draw_engine_area();
+void dk_flip_screen();
+// Ends the program (report 7) when the picture cannot be loaded.
+void dk_load_delete_pointer();

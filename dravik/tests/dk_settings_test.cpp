@@ -229,12 +229,13 @@ TEST_F(dk_settings, folder_requester_offers_the_current_folder) {
 
 // --- Start-up ----------------------------------------------------------------
 
-TEST_F(dk_settings, start_up_without_any_file_reports_each_and_goes_on) {
+TEST_F(dk_settings, start_up_without_any_file_reports_each_and_ends_without_a_delete_pointer) {
     // Yes throughout, the folder requester cancelled.
-    EXPECT_FALSE(ends_program([] { dk_start_up(); }));
+    // The missing menu file follows, and no delete pointer can be loaded.
+    EXPECT_TRUE(ends_program([] { dk_start_up(); }));
     std::vector<std::string> titles;
     for (const pf_dialog_call& c : calls()) titles.push_back(c.title + "|" + c.text);
-    ASSERT_EQ(titles.size(), 6u);
+    ASSERT_EQ(titles.size(), 8u);
     EXPECT_EQ(calls()[0].title, "         V1.1 Build 201907091708         USE AT YOUR OWN RISK" + std::string(35, ' '));
     EXPECT_EQ(calls()[0].title.size(), 96u);
     EXPECT_EQ(calls()[0].flags, dialog_icon_information);
@@ -243,6 +244,8 @@ TEST_F(dk_settings, start_up_without_any_file_reports_each_and_goes_on) {
     EXPECT_EQ(titles[3], "WARNING:|WARNING! NO GFX / OBJECT SOURCE");
     EXPECT_EQ(titles[4], "SET RESOURCE PATH|");
     EXPECT_EQ(titles[5], "DRAVIK: RESOURCE FILES:|NOT DEFINED/NOT CHANGED\r******IGNORE NEXT ERROR*****");
+    EXPECT_EQ(titles[6], "Error|File   not found\r Continue EXE?");
+    EXPECT_EQ(titles[7], "ERROR:|CAN NOT LOAD: ");
     EXPECT_EQ(dk.resource_folder, "");
     EXPECT_EQ(list_count(dk.sources), 0);
     EXPECT_EQ(dk.clean_cache, 1);
@@ -253,8 +256,9 @@ TEST_F(dk_settings, start_up_reads_every_file_and_the_source_list) {
     write_file("ini.dk", {"INIFILE", "dk/settings.dk", "DRAVIK_MENU", "dk/menu.dk"});
     write_file("dk/settings.dk", {"WINDOW_MAIN_W", "400", "WINDOW_MAIN_H", "100", "RESOURCE_FILE", "dk/resource.dk",
                                   "RESOURCE_TYP", "*.ovra", "ENGINE_SCREEN_W", "1280", "ENGINE_SCREEN_H", "720",
-                                  "CACHE", "undo/", "CLEAN_CACHE", "1"});
+                                  "CACHE", "undo/", "CLEAN_CACHE", "1", "DELPOINTER", "res/notes.txt"});
     write_raw("dk/resource.dk", start + "res/");
+    write_file("dk/menu.dk", {"#DK_MENU_TITLE", "FILE", "#DK_MENU_QUIT", "Quit"});
     write_definition("b.ovra", "b.png", 4, 4, {{"object_intensity.b", "10"}});
     write_definition("a.ovra", "a.png", 4, 4);
     write_picture("notes.txt", 1, 1);  // not matched by the pattern

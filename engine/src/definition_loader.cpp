@@ -2,6 +2,7 @@
 // normal, stream and spawn mode.
 #include "definition_loader.h"
 
+#include "definition_cache.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
@@ -53,9 +54,12 @@ void replace_sprite(pf_handle& field, const std::string& path) {
 }
 
 void load_object_graphic(world_object& o, const std::string& type, load_kind kind) {
-    o.graphic_path = o.graphic_path + "." + type;
+    // The graphic folder, the file name, a dot and the type, built in one go.
+    std::string path;
+    path.reserve(engine.graphic_folder.size() + o.graphic_path.size() + 1 + type.size());
+    path.append(engine.graphic_folder).append(o.graphic_path).append(".").append(type);
+    o.graphic_path = std::move(path);
     o.graphic_type = type;
-    o.graphic_path = engine.graphic_folder + o.graphic_path;
     replace_sprite(o.sprite, o.graphic_path);
     if (sprite_exists(o.sprite)) {
         std::int64_t w = sprite_current_width(o.sprite);
@@ -87,16 +91,18 @@ pf_handle* path_sound_field(world_object& o, ovra_keyword_id keyword) {
     }
 }
 
-void apply_keyword(world_object& o, ovra_keyword_id keyword, const std::string& value, load_kind kind) {
-    const std::int8_t byte = ovra_byte_value(value);
-    const std::int32_t number = ovra_long_value(value);
-    const float real = ovra_float_value(value);
+void apply_keyword(world_object& o, const engine_definition_line& line, load_kind kind) {
+    const ovra_keyword_id keyword = line.keyword;
+    const std::string& value = line.value;
+    const std::int8_t byte = line.byte;
+    const std::int32_t number = line.number;
+    const float real = line.real;
 
     switch (keyword) {
         case ovra_kw_file: o.graphic_path = value; break;
         case ovra_kw_type: load_object_graphic(o, value, kind); break;
         case ovra_kw_full_screen:
-            if (text_to_int(value) == 1) {
+            if (line.integer == 1) {
                 o.full_screen = 1;
                 o.width = static_cast<std::int32_t>(round_half_even(engine.view_width));
                 o.height = static_cast<std::int32_t>(round_half_even(engine.view_height));
@@ -227,20 +233,19 @@ bool load_current_object(load_kind kind) {
     o->removable = 1;
     o->definition_read = 1;
 
-    pf_handle file = file_open_read(pf_auto, o->definition_path);
-    if (!file_handle_valid(file)) {
+    engine_definition_lines scratch;
+    const engine_definition_lines* lines = engine_definition_read(o->definition_path, scratch);
+    if (!lines) {
         engine.failed_definition_path = o->definition_path;
         engine_report_error(engine_error_map_element, engine_map_element_error_text);
         return false;
     }
-    ovra_line_pair pair;
-    while (ovra_read_keyword_driven(file, ovra_reader_engine, true, pair)) {
-        if (pair.keyword != ovra_kw_unknown) apply_keyword(*o, pair.keyword, pair.value, kind);
+    for (const engine_definition_line& line : *lines) {
+        if (line.keyword != ovra_kw_unknown) apply_keyword(*o, line, kind);
         o->alive = 1;
     }
     engine_pick_alternative();
     engine_compute_dynamic_flag();
-    file_release(file);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // loading screen and the sort by layer.
 #include "world_loading.h"
 
+#include "definition_cache.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/dialog.h"
@@ -109,6 +110,22 @@ void engine_unload_world() {
     list_remove_all(e.active_objects);
 }
 
+// One map load reads each definition file once and checks each picture
+// file once for changes: nothing the engine loads changes during a load.
+// Ended however the load is left (a test's program end throws through it).
+struct map_load_scope {
+    map_load_scope() {
+        engine_definition_cache_begin();
+        sprite_cache_batch_begin();
+    }
+    ~map_load_scope() {
+        sprite_cache_batch_end();
+        engine_definition_cache_end();
+    }
+    map_load_scope(const map_load_scope&) = delete;
+    map_load_scope& operator=(const map_load_scope&) = delete;
+};
+
 // The world file record named exactly `name` (letter case counts), left
 // current so that the log names it with every error of this load.
 static world_file* find_world_file(const std::string& name) {
@@ -145,6 +162,7 @@ void engine_load_world(const std::string& name) {
         engine_report_error(engine_error_world_folder, name);
     } else {
         const std::string map_file_name = record->map_file_name;
+        map_load_scope scope;
         if (e.stream_mode == 0)
             engine_read_world_map(map_file_name);
         else

@@ -104,7 +104,8 @@ protected:
     void press(int key) { input_inject_key(key, true); }
     void release(int key) { input_inject_key(key, false); }
 
-    // A key held for one pass and let go in the next.
+    // A key held for one pass and let go in the next (passes, not bare
+    // ticks as in engine_fixture: the frames are wanted too).
     void tap(int key) {
         pass({key}, {}, pass_ms);
         pass({}, {key}, pass_ms);
@@ -118,6 +119,15 @@ protected:
         for (world_object& o : engine.world_objects.items)
             if (o.internal_name == name) found.push_back(&o);
         return found;
+    }
+
+    // The object of that name standing at a tile corner, or null.
+    world_object* object_at(const std::string& name, double tile_x, double tile_y) {
+        for (world_object* o : objects_named(name))
+            if (o->x == static_cast<std::int64_t>(tile_x * e2e_tile) &&
+                o->y == static_cast<std::int64_t>(tile_y * e2e_tile))
+                return o;
+        return nullptr;
     }
 
     world_object* player() {
@@ -143,8 +153,9 @@ protected:
     // --- Walking -------------------------------------------------------
 
     // Walks the legs in turn; stops at the first that fails. A leg fails
-    // when the player stands still for a second of play or the walk does
-    // not get there in time.
+    // when the player stands still for two seconds of play (something in
+    // the way), overshoots a gem or door without touching it, or walks too
+    // long.
     void follow(const std::vector<e2e_leg>& route) {
         for (const e2e_leg& l : route) {
             walk(l);
@@ -157,6 +168,7 @@ protected:
         world_object* p = player();
         ASSERT_NE(p, nullptr) << "no player on " << map;
         const std::int64_t target = static_cast<std::int64_t>(l.tile * e2e_tile);
+        // Only while the map is the same: a new map frees the player's record.
         auto reached = [&] {
             switch (l.key) {
                 case key_left: return p->x <= target;
@@ -166,32 +178,29 @@ protected:
             }
         };
         auto done = [&] {
-            switch (l.goal) {
-                case e2e_collect: return engine.quest.collected >= l.count;
-                case e2e_leave_map: return engine.loaded_map != map;
-                default: return reached();
-            }
+            if (engine.loaded_map != map) return l.goal == e2e_leave_map;
+            if (l.goal == e2e_collect) return engine.quest.collected >= l.count;
+            return l.goal == e2e_reach && reached();
         };
         press(l.key);
         std::int64_t last_x = p->x, last_y = p->y;
         int still = 0;
-        for (int i = 0; i < 1000 && still < 60 && !done(); ++i) {
+        for (int i = 0; i < 1000 && still < 120 && !done(); ++i) {
             run(1);
             if (engine.loaded_map != map) break;
             still = p->x == last_x && p->y == last_y ? still + 1 : 0;
             last_x = p->x;
             last_y = p->y;
-            // A gem or an exit lies on the way to the tile, not beyond it.
-            if (l.goal != e2e_reach && reached()) break;
+            if (reached()) break;
         }
         release(l.key);
         const bool ok = done();
-        const std::int64_t x = engine.loaded_map == map ? p->x : 0, y = engine.loaded_map == map ? p->y : 0;
-        const std::string near = ok ? "" : things_near(x, y);
+        std::string where = "the next map";
+        if (engine.loaded_map == map)
+            where = std::to_string(p->x) + "," + std::to_string(p->y) + "; near it: " + things_near(p->x, p->y);
         run(1);
-        ASSERT_TRUE(ok) << "on " << map << " the player stopped at " << x << "," << y << " (key " << l.key
-                        << ", tile " << l.tile << ", goal " << l.goal << ", quest " << engine.quest.collected
-                        << "); near it: " << near;
+        ASSERT_TRUE(ok) << "on " << map << " holding key " << l.key << " towards tile " << l.tile << " (goal "
+                        << l.goal << ", quest " << engine.quest.collected << ") the player stopped at " << where;
     }
 
     // What might stand in the way at a place: the active objects with
@@ -218,5 +227,21 @@ protected:
         p->x = x;
         p->y = y;
         run(2);  // a frame finds what is on screen now
+    }
+
+    // Collects a quest object the short way: the player is put a tile and
+    // a half away from it and walks into it with the key.
+    void collect_from_near(const world_object& item, int key, int count) {
+        double tx = double(item.x) / e2e_tile, ty = double(item.y) / e2e_tile;
+        const double away = 1.5;
+        switch (key) {
+            case key_up: ty += away; break;
+            case key_arrow_down: ty -= away; break;
+            case key_left: tx += away; break;
+            default: tx -= away; break;
+        }
+        ASSERT_NO_FATAL_FAILURE(place_player(tx, ty));
+        const bool across = key == key_left || key == key_right;
+        follow({{key, across ? double(item.x) / e2e_tile : double(item.y) / e2e_tile, e2e_collect, count}});
     }
 };

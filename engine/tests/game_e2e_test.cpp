@@ -2,7 +2,6 @@
 // copy of game/, driven by arrow keys held for as many ticks as the walk
 // takes. The routes follow the islands' layouts (tools/asset_gen), one
 // tile 32 pixels; the beetle steps 3 pixels a tick.
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include "game_e2e.h"
@@ -35,17 +34,19 @@ const std::vector<e2e_leg> end_of_world_to_portal = {
     {key_up, 4}, {key_left, 6, e2e_leave_map},
 };
 
-// The workshop's five red gems: (45,12) in the lane, (34,2) in the east
-// room, (19,4) behind the crates to smash, (23,16) beside the sliding crate
-// and (3,19) in the spiders' room; then through the gate (37-39,14) to the
-// golden door (35,17).
-const std::vector<e2e_leg> workshop_gems = {
+// The workshop's red gems: (45,12) in the lane, (34,2) in the east room
+// and (19,4) behind the crates to smash; then (23,16) beside the sliding
+// crate and (3,19) in the spiders' room; then through the gate (37-39,14)
+// to the golden door (35,17).
+const std::vector<e2e_leg> workshop_first_gems = {
     {key_right, 5.5}, {key_arrow_down, 12}, {key_right, 45, e2e_collect, 1},
     {key_left, 32.5}, {key_up, 2}, {key_right, 34, e2e_collect, 2},
     // Through a cracked crate into the middle room.
     {key_arrow_down, 6}, {key_left, 28}, {key_up, 4}, {key_left, 19, e2e_collect, 3},
-    // Round the cutter, down through the lane into the south rooms.
-    {key_left, 13}, {key_arrow_down, 9}, {key_right, 18}, {key_arrow_down, 16},
+};
+const std::vector<e2e_leg> workshop_last_gems = {
+    // From the third gem round the cutter, down through the lane into the south rooms.
+    {key_left, 13}, {key_arrow_down, 8.5}, {key_right, 18}, {key_arrow_down, 16},
     {key_right, 23, e2e_collect, 4},
     {key_arrow_down, 20}, {key_left, 3}, {key_up, 19, e2e_collect, 5},
 };
@@ -115,10 +116,14 @@ TEST_F(game_e2e_test, the_intro_card_leads_to_the_title_and_space_to_the_garden)
     expect_music_playing();
     const pf_handle intro_music = engine.global_sound;
 
+    sound_test_clear();
     run(1);
     EXPECT_EQ(engine.loaded_map_file, "TITLE.worldmap");
     expect_music_playing();
-    EXPECT_NE(engine.global_sound, intro_music);
+    // The intro's music is stopped with its map.
+    ASSERT_FALSE(sound_test_calls().empty());
+    EXPECT_EQ(sound_test_calls().front().op, "stop");
+    EXPECT_EQ(sound_test_calls().front().sound, intro_music);
     EXPECT_FALSE(objects_named("#TITLE").empty());
     // The title waits for Space, whatever else runs on it.
     run(30);
@@ -147,13 +152,14 @@ TEST_F(game_e2e_test, the_intro_card_leads_to_the_title_and_space_to_the_garden)
     expect_clean_log();
 }
 
-TEST_F(game_e2e_test, the_garden_gems_open_the_portal_to_the_end_of_the_world_and_back) {
+TEST_F(game_e2e_test, the_garden_gems_wake_the_portal_to_the_end_of_the_world) {
     ASSERT_NO_FATAL_FAILURE(start_on("0.worldmap"));
     expect_fresh_garden();
     sound_test_clear();
 
     // The first gem: taken out of play and changed into a sparkle in its place.
-    world_object* first_gem = objects_named("#GEM_BLUE").front();
+    world_object* first_gem = object_at("#GEM_BLUE", 11, 2);
+    ASSERT_NE(first_gem, nullptr);
     const std::int64_t gem_x = first_gem->x, gem_y = first_gem->y;
     ASSERT_NO_FATAL_FAILURE(follow({garden_gems.begin(), garden_gems.begin() + 2}));
     EXPECT_EQ(first_gem->is_active, 0);
@@ -170,6 +176,7 @@ TEST_F(game_e2e_test, the_garden_gems_open_the_portal_to_the_end_of_the_world_an
     EXPECT_EQ(engine.quest.collected, 4);
     EXPECT_EQ(count_active("#PORTAL"), 0);
     EXPECT_EQ(count_active("#STOP_GATE"), 3);
+    ASSERT_NE(engine.quest.all_gems_sound, 0) << engine.quest.all_gems_sound_path;
     EXPECT_EQ(plays_of(engine.quest.all_gems_sound), 0);
 
     ASSERT_NO_FATAL_FAILURE(follow({garden_gems.back()}));
@@ -188,7 +195,12 @@ TEST_F(game_e2e_test, the_garden_gems_open_the_portal_to_the_end_of_the_world_an
     EXPECT_EQ(engine.loaded_map_file, "endofworld.worldmap");
     EXPECT_EQ(engine.quest.total, 3);
     EXPECT_EQ(count_active("#PORTAL"), 1) << "this portal is open from the start";
+    EXPECT_TRUE(boxes().empty());
+    expect_clean_log();
+}
 
+TEST_F(game_e2e_test, the_portal_at_the_end_of_the_world_leads_home) {
+    ASSERT_NO_FATAL_FAILURE(start_on("endofworld.worldmap"));
     ASSERT_NO_FATAL_FAILURE(follow(end_of_world_to_portal));
     run(1);
     expect_fresh_garden();
@@ -210,10 +222,8 @@ TEST_F(game_e2e_test, the_open_gate_leads_to_the_workshop_where_esc_quits) {
 
     // Each gem taken from just below it.
     int taken = 0;
-    for (world_object* gem : objects_named("#GEM_BLUE")) {
-        ASSERT_NO_FATAL_FAILURE(place_player(double(gem->x) / e2e_tile, double(gem->y) / e2e_tile + 1.5));
-        ASSERT_NO_FATAL_FAILURE(follow({{key_up, double(gem->y) / e2e_tile, e2e_collect, ++taken}}));
-    }
+    for (world_object* gem : objects_named("#GEM_BLUE"))
+        ASSERT_NO_FATAL_FAILURE(collect_from_near(*gem, key_up, ++taken));
     EXPECT_EQ(count_active("#STOP_GATE"), 0);
 
     // Through the open gate and into the exit (42,15).
@@ -291,17 +301,36 @@ TEST_F(game_e2e_test, a_squashed_spider_leaves_a_stain_and_its_remains) {
     expect_clean_log();
 }
 
-TEST_F(game_e2e_test, the_workshop_gems_open_the_gate_to_the_golden_door) {
+TEST_F(game_e2e_test, workshop_gems_lie_in_the_lane_the_east_room_and_behind_a_crate) {
     ASSERT_NO_FATAL_FAILURE(start_on("1.worldmap"));
+    EXPECT_EQ(engine.quest.total, 5);
+    ASSERT_NO_FATAL_FAILURE(follow(workshop_first_gems));
+    EXPECT_EQ(engine.quest.collected, 3);
+    EXPECT_FALSE(objects_named("#CRATE_BROKEN").empty()) << "the way to the third gem leads through a crate";
     EXPECT_EQ(count_active("#STOP_GATE"), 3);
-    ASSERT_NO_FATAL_FAILURE(follow(workshop_gems));
+    EXPECT_EQ(count_active("#PORTAL"), 0);
+    expect_clean_log();
+}
+
+TEST_F(game_e2e_test, the_last_workshop_gems_open_the_gate_to_the_golden_door) {
+    ASSERT_NO_FATAL_FAILURE(start_on("1.worldmap"));
+    // The first three gems the short way (the test above walks to them).
+    world_object* lane = object_at("#GEM_RED", 45, 12);
+    world_object* east = object_at("#GEM_RED", 34, 2);
+    world_object* middle = object_at("#GEM_RED", 19, 4);
+    ASSERT_TRUE(lane && east && middle);
+    ASSERT_NO_FATAL_FAILURE(collect_from_near(*lane, key_right, 1));
+    ASSERT_NO_FATAL_FAILURE(collect_from_near(*east, key_up, 2));
+    ASSERT_NO_FATAL_FAILURE(collect_from_near(*middle, key_left, 3));
+
+    ASSERT_NO_FATAL_FAILURE(follow(workshop_last_gems));
     EXPECT_EQ(engine.quest.complete, 1);
     EXPECT_EQ(count_active("#STOP_GATE"), 0);
     EXPECT_EQ(count_active("#PORTAL"), 1);
-    EXPECT_FALSE(objects_named("#CRATE_BROKEN").empty()) << "the way to the third gem leads through a crate";
 
     // The golden door shows the end screen; Return, pressed while it shows,
-    // plays the workshop again from its start.
+    // plays the workshop again from its start. (The screen reads the keys
+    // in a loop of its own: the release is sent as it opens.)
     press(key_return);
     engine_contact.show_demo_end = [] {
         input_inject_key(key_return, false);

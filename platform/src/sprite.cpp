@@ -44,6 +44,7 @@ enum { variant_opaque = 0, variant_alpha = 1 };
 struct sprite_picture {
     std::string path;  // empty for captures
     std::int64_t file_size = 0, file_time = 0;
+    std::uint64_t checked_in_batch = 0;  // the batch that last found the file unchanged
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;        // empty for captures: they live on the card only
     SDL_Texture* texture[2] = {nullptr, nullptr};
@@ -73,6 +74,9 @@ struct sprite_state {
     // and frees it after the flip.
     SDL_Texture* spare_capture = nullptr;
     int spare_width = 0, spare_height = 0;
+    // The open batch of loads (0: none) and how deep it is nested.
+    std::uint64_t batch = 0, last_batch = 0;
+    int batch_depth = 0;
 };
 
 void sprite_record_release(sprite_record& r);
@@ -130,13 +134,23 @@ bool file_stamp(const std::string& path, std::int64_t& size, std::int64_t& time)
 // The shared picture of a file: from the cache while the file is unchanged.
 std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
     sprite_state& s = sprites_state();
-    std::string native = path_native(path);
+    // Most paths have no backslash to turn: no copy for those.
+    const bool plain = path.find('\\') == std::string::npos;
+    const std::string converted = plain ? std::string() : path_native(path);
+    const std::string& native = plain ? path : converted;
+    auto it = s.by_path.find(native);
+    std::shared_ptr<sprite_picture> cached;
+    if (it != s.by_path.end()) {
+        cached = it->second.lock();
+        if (cached && s.batch != 0 && cached->checked_in_batch == s.batch) return cached;
+    }
     std::int64_t size = 0, time = 0;
     if (!file_stamp(native, size, time)) return nullptr;
-    auto it = s.by_path.find(native);
     if (it != s.by_path.end()) {
-        std::shared_ptr<sprite_picture> cached = it->second.lock();
-        if (cached && cached->file_size == size && cached->file_time == time) return cached;
+        if (cached && cached->file_size == size && cached->file_time == time) {
+            cached->checked_in_batch = s.batch;
+            return cached;
+        }
         // The file changed: handles that have the old picture keep it.
         s.by_path.erase(it);
     }
@@ -146,6 +160,7 @@ std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
     picture->path = native;
     picture->file_size = size;
     picture->file_time = time;
+    picture->checked_in_batch = s.batch;
     picture->width = decoded.width;
     picture->height = decoded.height;
     picture->rgba = std::move(decoded.rgba);
@@ -511,3 +526,14 @@ bool sprite_pixels_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_han
 }
 
 std::int64_t sprite_cache_decodes() { return std::int64_t(sprites_state().by_path.size()); }
+
+void sprite_cache_batch_begin() {
+    sprite_state& s = sprites_state();
+    if (s.batch_depth++ == 0) s.batch = ++s.last_batch;
+}
+
+void sprite_cache_batch_end() {
+    sprite_state& s = sprites_state();
+    if (s.batch_depth == 0) return;
+    if (--s.batch_depth == 0) s.batch = 0;
+}

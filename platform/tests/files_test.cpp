@@ -133,7 +133,8 @@ TEST_F(Files, LineLongerThanTheBuffer) {
 TEST_F(Files, AFileThatGrowsAfterTheOpenIsReadToItsNewEnd) {
     auto numbered = [](int from, int count) {
         std::vector<std::string> lines;
-        for (int i = from; i < from + count; ++i) lines.push_back("line " + std::to_string(i) + std::string(std::size_t(i % 23), '.'));
+        for (int i = from; i < from + count; ++i)
+            lines.push_back("line " + std::to_string(i) + std::string(std::size_t(i % 23), '.'));
         return lines;
     };
     struct row {

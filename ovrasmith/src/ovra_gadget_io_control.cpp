@@ -1,0 +1,128 @@
+// Definition files: loading a file into the form, opening one through the
+// requester, writing the form as a definition, and the default DNA file
+// (the form's keyword column with empty values).
+#include "formats/ovra.h"
+#include "ovrasmith.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/gadget.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+const char* const default_dna_name = "ovra.ovra";
+const char* const keyword_placeholder = "OVRA_KEYWORD";
+const char* const value_placeholder = "OVRA_VALUE";
+
+const char* const open_patterns = "AIFILE (*.*)|*.*";
+const char* const save_title = "Save DNA";
+const char* const save_patterns = "AIFILE (*ovra)|*.ovra";
+
+// A field's text as one file line: a line end inside it would split the
+// pair and put every later pair out of step.
+std::string as_line(const std::string& text) {
+    std::string line;
+    for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
+    return line;
+}
+
+// Writes the form's line pairs in field order. A pair whose keyword field
+// holds a placeholder is left out whole; a value field with a placeholder
+// under a used keyword is written empty, so that the pairs never go out of
+// step. A lone keyword field at the end is written alone.
+void write_form(pf_handle file) {
+    for (pf_handle n = 1; ovra_field_exists(n); n += 2) {
+        std::string keyword = gadget_read_text(n);
+        if (ovra_is_placeholder(keyword)) continue;
+        if (!ovra_field_exists(n + 1)) {
+            file_write_line(file, as_line(keyword));
+            break;
+        }
+        std::string value = gadget_read_text(n + 1);
+        if (ovra_is_placeholder(value)) value.clear();
+        ovra_write_pair(file, as_line(keyword), as_line(value));
+    }
+}
+
+// Creates the file anew and writes the form into it, with the messages of
+// both outcomes.
+void save_form_as_file(const std::string& path) {
+    pf_handle file = file_open_new(pf_auto, path);
+    if (file == 0) {
+        ovra_report(ovra_msg_cannot_create, path);
+        return;
+    }
+    write_form(file);
+    file_release(file);
+    ovra_report(ovra_msg_created, path);
+}
+
+// The files that only the keyword column comes from: saving the object
+// over them without a requester would lose the template.
+bool is_template_file(const std::string& path) {
+    return text_equal(path, ovra.dna_file_name) || text_equal(path, ovra.start_directory + default_dna_name);
+}
+
+bool load_definition(const std::string& path) {
+    pf_handle file = file_open_read(pf_auto, path);
+    if (file == 0) return false;
+    ovra_fill_form_from_file(file, path);
+    file_release(file);
+    ovra_report(ovra_msg_loaded, path);
+    return true;
+}
+
+}  // namespace
+
+bool ovra_is_placeholder(const std::string& text) {
+    return text_find(text, keyword_placeholder) != 0 || text_find(text, value_placeholder) != 0;
+}
+
+void ovra_load_definition_file(const std::string& path) {
+    load_definition(path);
+}
+
+void ovra_open_definition(const std::string& default_path) {
+    std::string path = dialog_pick_file_to_open(ovra.open_requester_title, default_path, open_patterns, 0);
+    // A cancelled requester, or a file that cannot be read, leaves the form,
+    // its name and the title as they were: Save DNA must not offer to write
+    // the old form over the file that was not loaded.
+    if (path.empty() || !load_definition(path)) return;
+    ovra.current_definition_name = path_file_name(path, false);
+    ovra_preview_from_fields();
+    window_set_caption(ovra_main_window, ovra.current_definition_name);
+}
+
+void ovra_save_definition_as(const std::string& default_name) {
+    std::string path =
+        dialog_pick_file_to_save(save_title, default_name + ovra.default_extension, save_patterns, 0);
+    if (path.empty()) return;  // cancelled: nothing to create, nothing to report
+    ovra.current_definition_path = path;
+    save_form_as_file(path);
+}
+
+void ovra_save_definition() {
+    const std::string& path = ovra.current_definition_path;
+    if (path.empty() || is_template_file(path)) {
+        ovra_save_definition_as(ovra.current_definition_name);
+        return;
+    }
+    save_form_as_file(path);
+}
+
+void ovra_save_default_dna(const std::string& folder) {
+    std::string path = folder + default_dna_name;
+    pf_handle file = file_open_new(pf_auto, path);
+    if (file == 0) {
+        ovra_report(ovra_msg_cannot_create, path);
+        return;
+    }
+    for (pf_handle n = 1; ovra_field_exists(n); n += 2) ovra_write_pair(file, as_line(gadget_read_text(n)), "");
+    file_release(file);
+    ovra_report(ovra_msg_created, path);
+}
+
+void ovra_save_default_dna_in_start_dir() {
+    ovra_save_default_dna(ovra.start_directory);
+}

@@ -1,0 +1,195 @@
+// Test fixture for the object definition editor: a temporary start folder
+// entered as the working directory, a fresh editor state, the test clock,
+// scripted message boxes and requesters, runtime_end caught as an
+// exception, and helpers that write the editor's files, open its main
+// window and read the form.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../platform/src/event_local.h"  // event_test_reset
+#include "ovrasmith.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/event.h"
+#include "platform/files.h"
+#include "platform/gadget.h"
+#include "platform/gui_image.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
+
+// Thrown by the runtime_end hook: the program ended there.
+struct ovra_test_program_end {};
+
+inline void ovra_test_end_hook() {
+    throw ovra_test_program_end{};
+}
+
+typedef std::vector<std::string> ovra_lines;
+
+// The lines of a text; each must end with CR LF: a line without its CR
+// comes back ending in "<no CR>", a last line without a line end in
+// "<no line end>".
+inline ovra_lines ovra_crlf_lines(const std::string& all) {
+    ovra_lines lines;
+    std::size_t at = 0;
+    while (at < all.size()) {
+        std::size_t lf = all.find('\n', at);
+        if (lf == std::string::npos) {
+            lines.push_back(all.substr(at) + "<no line end>");
+            break;
+        }
+        std::string line = all.substr(at, lf - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        else
+            line += "<no CR>";
+        lines.push_back(line);
+        at = lf + 1;
+    }
+    return lines;
+}
+
+class ovra_fixture : public ::testing::Test {
+protected:
+    std::filesystem::path previous_dir;
+    std::filesystem::path start_dir;
+    std::string start;  // the editor's start directory, ending with "/"
+
+    void SetUp() override {
+        previous_dir = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "ovrasmith_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        start_dir = pattern;
+        std::filesystem::current_path(start_dir);
+
+        clock_test_enable(true);
+        clock_test_set_ms(0);
+        clock_test_set_now(1709622489);  // 05.03.2024 07:08:09
+        codec_register_all();
+        dialog_script_begin();
+        runtime_set_end_hook(ovra_test_end_hook);
+        drain_events();
+        event_test_reset();
+        ovra_state_reset();
+        start = ovra.start_directory;
+    }
+
+    void TearDown() override {
+        runtime_release_all();
+        gadget_default_font(0);
+        drain_events();
+        event_test_reset();
+        runtime_set_end_hook(nullptr);
+        dialog_script_end();
+        codec_test_reset();
+        clock_test_enable(false);
+        ovra_state_reset();
+        std::filesystem::current_path(previous_dir);
+        std::error_code ignored;
+        std::filesystem::remove_all(start_dir, ignored);
+    }
+
+    static void drain_events() {
+        for (int i = 0; i < 10000 && event_wait(0) != 0; ++i) {
+        }
+    }
+
+    // --- Files under the start folder ------------------------------------
+
+    void write_file(const std::string& relative, const ovra_lines& lines, const std::string& line_end = "\r\n") {
+        std::filesystem::path path = start_dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << line_end;
+    }
+
+    void write_raw(const std::string& relative, const std::string& bytes) {
+        std::filesystem::path path = start_dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    std::string read_file(const std::string& relative) const {
+        std::ifstream in(start_dir / relative, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    bool exists(const std::string& relative) const { return std::filesystem::exists(start_dir / relative); }
+
+    // A settings file with a menu file and a DNA template of these lines;
+    // more settings follow.
+    void write_setup(const ovra_lines& dna, std::int32_t field_count, const ovra_lines& more_settings = {}) {
+        ovra_lines settings = {"window_w", "0.5", "window_h", "0.5", "window_name", "OVRA TEST",
+                               "ovra_source", "dna.ovra", "ovra_menu", "menu.txt", "ai_max_dna_gadgets",
+                               std::to_string(field_count)};
+        settings.insert(settings.end(), more_settings.begin(), more_settings.end());
+        write_file("ini.ini", settings);
+        write_file("menu.txt", {"#_MENUE_PROJECT", "PROJECT", "", "#_MENUE_SAVE_AS", "Save DNA", "",
+                                "#_MENUE_QUIT", "Quit", "", "_open_file_title$", "OPEN DEFINITION", ""});
+        write_file("dna.ovra", dna);
+    }
+
+    // --- The form --------------------------------------------------------
+
+    // Window 0 at a fixed size with a form of field_count - 1 fields, as
+    // the main window builds it (without menu bar and settings).
+    void open_form(std::int32_t field_count, std::int64_t width = 1300, std::int64_t height = 700) {
+        ovra.field_count = field_count;
+        ASSERT_NE(window_create(ovra_main_window, 0, 0, width, height, "form", 0xCF0000u), 0);
+        ASSERT_NE(gadget_target_window(window_native_handle(ovra_main_window)), 0);
+        ovra_build_form();
+        ovra_color_form();
+    }
+
+    // The texts of fields 1, 2, 3 ... as the editor walks them.
+    static ovra_lines form_texts() {
+        ovra_lines texts;
+        for (pf_handle n = 1; ovra_field_exists(n); ++n) texts.push_back(gadget_read_text(n));
+        return texts;
+    }
+
+    static void set_form_texts(const ovra_lines& texts) {
+        for (std::size_t k = 0; k < texts.size(); ++k) gadget_write_text(pf_handle(k + 1), texts[k]);
+    }
+
+    // --- Program ends and requesters --------------------------------------
+
+    template <typename F>
+    static bool ends_program(F what) {
+        try {
+            what();
+        } catch (const ovra_test_program_end&) {
+            return true;
+        }
+        return false;
+    }
+
+    // "title|text as passed|flags" of every box, "open:title|default|patterns"
+    // or "save:..." of every requester.
+    static ovra_lines call_summary() {
+        ovra_lines all;
+        for (const pf_dialog_call& c : dialog_script_calls()) {
+            if (c.kind == dialog_kind_message) {
+                all.push_back(c.title + "|" + c.text + "|" + std::to_string(c.flags));
+            } else {
+                const char* kind = c.kind == dialog_kind_open ? "open:" : c.kind == dialog_kind_save ? "save:" : "folder:";
+                all.push_back(kind + c.title + "|" + c.default_path + "|" + c.patterns);
+            }
+        }
+        return all;
+    }
+
+    // Forgets the boxes and requesters seen so far.
+    static void clear_calls() {
+        dialog_script_end();
+        dialog_script_begin();
+    }
+};
