@@ -177,6 +177,27 @@ TEST_F(dk_map_save, failed_or_cancelled_saves_write_nothing_and_keep_the_slots) 
     }
 }
 
+TEST_F(dk_map_save, a_map_is_replaced_only_by_a_complete_file) {
+    write_raw("maps/old.worldmap", "the previous map\r\n");
+    std::filesystem::create_directories(start_dir / "maps/taken.worldmap");
+    place("rock.ovra", 1, 1, 0);
+
+    dialog_script_begin();
+    dialog_script_path(start + "maps/old.worldmap");
+    dk_save_map(dk_code_requester);
+    EXPECT_EQ(read_file("maps/old.worldmap").rfind(stars + "\r\n", 0), 0u);
+    EXPECT_FALSE(exists("maps/old.worldmap.part"));
+
+    // A place that cannot take the file keeps what is there and says so.
+    dialog_script_begin();
+    dialog_script_path(start + "maps/taken.worldmap");
+    dk_save_map(dk_code_requester);
+    EXPECT_TRUE(std::filesystem::is_directory(start_dir / "maps/taken.worldmap"));
+    EXPECT_FALSE(exists("maps/taken.worldmap.part"));
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[1].text, start + "maps/taken.worldmap\r NOT CREATED, WRITING FAILED");
+}
+
 TEST_F(dk_map_save, requesters_never_offer_a_cache_file) {
     // After an undo the map path names a cache file; saving the world map
     // there would put it among the files that the quit removes.

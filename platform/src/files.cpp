@@ -314,6 +314,15 @@ bool file_delete(const std::string& path) {
     return ::unlink(native.c_str()) == 0;
 }
 
+bool file_rename(const std::string& from, const std::string& to) {
+    std::string source = path_native(from);
+    std::string target = path_native(to);
+    struct stat info;
+    if (::lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
 bool file_copy(const std::string& from, const std::string& to) {
     int in = open_regular(path_native(from), open_mode::read);
     if (in < 0) return false;

@@ -377,6 +377,15 @@ TEST_F(Files, WholePathHelpers) {
     EXPECT_FALSE(file_copy(dir + "missing", dir + "x"));
     EXPECT_FALSE(file_exists(dir + "x"));
 
+    write_raw("new.bin", "fresh");
+    EXPECT_TRUE(file_rename(dir + "new.bin", dir + "copy.bin")) << "replaces an existing file";
+    EXPECT_EQ(read_raw(dir + "copy.bin"), "fresh");
+    EXPECT_FALSE(file_exists(dir + "new.bin"));
+    EXPECT_FALSE(file_rename(dir + "missing", dir + "copy.bin"));
+    EXPECT_FALSE(file_rename(dir + "copy.bin", dir + "folder")) << "a folder is never replaced";
+    EXPECT_FALSE(file_rename(dir + "folder", dir + "moved"));
+    EXPECT_EQ(read_raw(dir + "copy.bin"), "fresh");
+
     EXPECT_FALSE(file_delete(dir + "folder"));
     EXPECT_TRUE(std::filesystem::is_directory(dir + "folder"));
     EXPECT_TRUE(file_delete(dir + "copy.bin"));

@@ -32,6 +32,9 @@ bool file_exists(const std::string& path);            // a regular file
 std::int64_t file_size(const std::string& path);      // -1 missing, -2 a folder
 bool file_delete(const std::string& path);
 bool file_copy(const std::string& from, const std::string& to);
+// Puts the regular file `from` in the place of `to` in one step (both in
+// one file system); an existing `to` is replaced, a folder never.
+bool file_rename(const std::string& from, const std::string& to);
 
 // Folder listings. Patterns follow Windows wildcard rules: "*" any run,
 // "?" one character, "*.*" every name, letter case ignored. Entries come
