@@ -1,8 +1,11 @@
-// Message boxes: SDL's modal message box, a script of answers for tests,
-// and a default answer on stderr when there is no display to show one on.
+// Message boxes: SDL's modal message box, GTK's where SDL cannot show one
+// (SDL's X11 box needs the X core fonts, which Xvfb and many minimal or
+// Wayland desktops lack), a script of answers for tests, and a default
+// answer on stderr when there is no display to show one on.
 #include "platform/dialog.h"
 
 #include <SDL.h>
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <deque>
 
 #include "event_local.h"
+#include "gtk_local.h"
 #include "gui_local.h"
 
 namespace {
@@ -77,8 +81,11 @@ std::uint32_t icon_flags(int flags) {
     }
 }
 
-// Shows the box; false when the window system cannot show one.
-bool show_box(const std::string& title, const std::string& shown, int flags, int& answer) {
+// One showing of a box: false when the window system cannot show it, else
+// the button's answer in response (anything else when closed without one).
+typedef bool (*show_once_fn)(const std::string& title, const std::string& shown, int flags, int& response);
+
+bool show_sdl_once(const std::string& title, const std::string& shown, int flags, int& response) {
     const std::uint32_t ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     const std::uint32_t esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     SDL_MessageBoxButtonData buttons[3];
@@ -106,25 +113,77 @@ bool show_box(const std::string& title, const std::string& shown, int flags, int
     box.message = shown.c_str();
     box.numbuttons = count;
     box.buttons = buttons;
+    response = -1;
+    return SDL_ShowMessageBox(&box, &response) == 0;
+}
 
+GtkMessageType box_message_type(int flags) {
+    switch (flags & 0xF0) {
+    case 0x10: return GTK_MESSAGE_ERROR;
+    case 0x20: return GTK_MESSAGE_QUESTION;
+    case 0x30: return GTK_MESSAGE_WARNING;
+    case dialog_icon_information: return GTK_MESSAGE_INFO;
+    default: break;
+    }
+    // No icon asked for: an OK box shows none, as on Windows.
+    return box_kind(flags) == dialog_ok ? GTK_MESSAGE_OTHER : GTK_MESSAGE_QUESTION;
+}
+
+bool show_gtk_once(const std::string& title, const std::string& shown, int flags, int& response) {
+    if (!dialog_gtk_ready()) return false;
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, box_message_type(flags), GTK_BUTTONS_NONE, "%s",
+                                            shown.c_str());
+    GtkDialog* dialog = GTK_DIALOG(box);
+    // The buttons answer with the box's own answers; closing the box
+    // (Escape, the close button) gives GTK's negative responses.
+    switch (box_kind(flags)) {
+    case dialog_yes_no:
+        gtk_dialog_add_buttons(dialog, "_Yes", dialog_answer_yes, "_No", dialog_answer_no, nullptr);
+        gtk_window_set_deletable(GTK_WINDOW(box), FALSE);
+        gtk_dialog_set_default_response(dialog, dialog_answer_yes);
+        break;
+    case dialog_yes_no_cancel:
+        gtk_dialog_add_buttons(dialog, "_Yes", dialog_answer_yes, "_No", dialog_answer_no, "_Cancel",
+                               dialog_answer_cancel, nullptr);
+        gtk_dialog_set_default_response(dialog, dialog_answer_yes);
+        break;
+    default:
+        gtk_dialog_add_button(dialog, "_OK", dialog_answer_ok);
+        gtk_dialog_set_default_response(dialog, dialog_answer_ok);
+        break;
+    }
+    gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    response = gtk_dialog_run(dialog);
+    gtk_widget_destroy(box);
+    dialog_gtk_settle();
+    return true;
+}
+
+// Shows the box until it gives an answer; false when the window system
+// cannot show it. A window system that keeps closing a Yes/No box gets No.
+bool ask(show_once_fn show, const std::string& title, const std::string& shown, int flags, int& answer) {
     for (int attempt = 0; attempt < closed_box_retries; ++attempt) {
-        int id = -1;
-        if (SDL_ShowMessageBox(&box, &id) != 0) return false;
-        if (id >= 0) {
-            answer = id;
-            return true;
-        }
-        // Closed without a button.
-        if (box_kind(flags) != dialog_yes_no) {
-            answer = default_answer(flags);
-            return true;
-        }
+        int response = -1;
+        if (!show(title, shown, flags, response)) return false;
+        answer = dialog_box_answer(flags, response);
+        if (answer != 0) return true;
     }
     answer = dialog_answer_no;
     return true;
 }
 
 }  // namespace
+
+int dialog_box_answer(int flags, int response) {
+    int kind = box_kind(flags);
+    bool is_button = response == dialog_answer_yes || response == dialog_answer_no;
+    if (kind == dialog_yes_no_cancel) is_button = is_button || response == dialog_answer_cancel;
+    if (kind == dialog_ok) is_button = response == dialog_answer_ok;
+    if (is_button) return response;
+    return kind == dialog_yes_no ? 0 : default_answer(flags);
+}
 
 bool dialog_display_present() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return !is_headless_driver(SDL_GetCurrentVideoDriver());
@@ -160,7 +219,8 @@ int dialog_message(const std::string& title, const std::string& text, int flags)
         return answer;
     }
     int answer = 0;
-    if (dialog_display_present() && show_box(title, shown, flags, answer)) {
+    if (dialog_display_present() && (ask(show_sdl_once, title, shown, flags, answer) ||
+                                     ask(show_gtk_once, title, shown, flags, answer))) {
         event_after_modal();
         return answer;
     }

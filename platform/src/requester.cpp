@@ -1,6 +1,6 @@
-// File and folder requesters: GTK's file chooser, started only when the
-// first requester is shown (tests answer from the script and never start
-// it), run modally, gone before the program goes on.
+// File and folder requesters: GTK's file chooser, started only when first
+// needed (tests answer from the script and never start it), run modally,
+// gone before the program goes on.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "event_local.h"
+#include "gtk_local.h"
 #include "gui_local.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -50,17 +51,6 @@ std::string caseless_glob(const std::string& pattern) {
     return out;
 }
 
-bool gtk_ready() {
-    static int state = 0;  // 0 not tried, 1 up, -1 failed
-    if (state == 0) {
-        // Without a session bus GTK's settings store cannot save the
-        // chooser's state and says so at every change: keep it in memory.
-        if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
-        state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
-    }
-    return state == 1;
-}
-
 std::string absolute(const std::string& path) {
     std::error_code ignored;
     std::filesystem::path p = std::filesystem::absolute(path_native(path), ignored);
@@ -91,11 +81,6 @@ void apply_default(GtkFileChooser* chooser, GtkFileChooserAction action, const s
         std::error_code ignored;
         if (std::filesystem::exists(p, ignored)) gtk_file_chooser_set_filename(chooser, path.c_str());
     }
-}
-
-// Lets GTK take the dialog off the screen before the program goes on.
-void gtk_settle() {
-    for (int i = 0; i < 1000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
 }
 
 std::string run_chooser(GtkFileChooserAction action, const std::string& title, const std::string& default_path,
@@ -132,7 +117,7 @@ std::string run_chooser(GtkFileChooserAction action, const std::string& title, c
         }
     }
     gtk_widget_destroy(dialog);
-    gtk_settle();
+    dialog_gtk_settle();
     event_after_modal();
     return answer;
 }
@@ -176,7 +161,7 @@ std::string pick(int kind, const std::string& title, const std::string& default_
     call.pattern_index = pattern_index;
     std::string answer;
     if (dialog_script_take_path(call, answer)) return answer;
-    if (dialog_display_present() && gtk_ready()) {
+    if (dialog_display_present() && dialog_gtk_ready()) {
         GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
         if (kind == dialog_kind_save) action = GTK_FILE_CHOOSER_ACTION_SAVE;
         if (kind == dialog_kind_folder) action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;

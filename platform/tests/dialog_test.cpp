@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../src/gtk_local.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -92,6 +93,35 @@ TEST_F(DialogTest, WithoutDisplayOrScriptDefaultAnswerGoesToStderr) {
         EXPECT_NE(err.find(r.name), std::string::npos) << err;
     }
     EXPECT_TRUE(dialog_script_calls().empty());
+}
+
+// The SDL box and the GTK box report a button by its answer and a box
+// closed without one by anything else (SDL -1, GTK's negative responses).
+TEST(DialogBoxAnswer, ButtonsAnswerAndClosedBoxesFollowTheirKind) {
+    const int closed_sdl = -1, closed_gtk = -4;
+    const struct {
+        int flags;
+        int response;
+        int answer;  // 0: show the box again
+    } rows[] = {
+        {dialog_ok, dialog_answer_ok, dialog_answer_ok},
+        {dialog_ok, closed_sdl, dialog_answer_ok},
+        {dialog_ok | dialog_icon_information, closed_gtk, dialog_answer_ok},
+        {dialog_ok, dialog_answer_yes, dialog_answer_ok},  // not a button of an OK box
+        {dialog_yes_no, dialog_answer_yes, dialog_answer_yes},
+        {dialog_yes_no, dialog_answer_no, dialog_answer_no},
+        {dialog_yes_no | dialog_icon_information, dialog_answer_no, dialog_answer_no},
+        {dialog_yes_no, closed_sdl, 0},
+        {dialog_yes_no, closed_gtk, 0},
+        {dialog_yes_no, dialog_answer_cancel, 0},  // no Cancel button to give it
+        {dialog_yes_no_cancel, dialog_answer_yes, dialog_answer_yes},
+        {dialog_yes_no_cancel, dialog_answer_no, dialog_answer_no},
+        {dialog_yes_no_cancel, dialog_answer_cancel, dialog_answer_cancel},
+        {dialog_yes_no_cancel, closed_gtk, dialog_answer_cancel},
+        {dialog_yes_no_cancel, dialog_answer_ok, dialog_answer_cancel},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(dialog_box_answer(r.flags, r.response), r.answer) << "flags " << r.flags << " response " << r.response;
 }
 
 }  // namespace
