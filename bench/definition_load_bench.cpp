@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "definition_loader.h"
 #include "engine_state.h"
 #include "platform/files.h"
@@ -33,46 +34,8 @@ struct bench_folder {
     std::vector<std::string> pictures;
 };
 
-// A definition as the object definition editor writes it: the form's
-// keywords in order, CR LF line ends, a few the engine does not read.
 std::string definition_text(int i) {
-    std::string picture = "tile" + std::to_string(i % picture_count);
-    std::string t;
-    auto pair = [&t](const std::string& k, const std::string& v) { t += k + "\r\n" + v + "\r\n"; };
-    pair("object_source#", "C:\\art\\" + picture + ".png");
-    pair("object_file#", picture);
-    pair("object_type#", "png");
-    pair("object_name#", "tile " + std::to_string(i));
-    pair("object_full_screen.b", "0");
-    pair("object_transparency.l", std::to_string(i % 50));
-    pair("object_touch_collision.b", "0");
-    pair("object_use_shadow.b", "1");
-    pair("object_shadow_intense.l", "120");
-    pair("object_do_not_show.b", "0");
-    pair("object_is_active.b", "1");
-    pair("object_add_to_quest.b", i % 97 == 0 ? "1" : "0");
-    pair("object_is_player.b", "0");
-    pair("object_move_x.f", "0");
-    pair("object_move_y.f", "0");
-    pair("object_collision.b", i % 3 == 0 ? "1" : "0");
-    pair("object_internal_name.s", "#WALL");
-    pair("object_alpha_blend.l", "#GX_Sprite_BlendOne");
-    pair("object_is_enemy.b", "0");
-    pair("object_use_ai.s", "#AI_NO_MOVE");
-    pair("object_is_anim.b", "0");
-    pair("object_light_on.b", "0");
-    pair("object_random_rotate.f", "0");
-    pair("object_auto_rotate.f", "0");
-    pair("object_is_emitter.b", "0");
-    pair("object_blink_timer.l", "0");
-    pair("object_alternative_gfx_ai.s", "rubble.ovra");
-    pair("object_change_on_collision.b", "0");
-    pair("object_auto_layer.b", "0");
-    pair("object_sound_volume.l", "80");
-    pair("object_is_procedural_base.b", "0");
-    pair("object_procedural_seed.l", "0");
-    pair("object_life_time.l", "0");
-    return t;
+    return bench_definition_text("tile" + std::to_string(i % picture_count), i, i % 50, i % 97 == 0);
 }
 
 const bench_folder& folder() {
@@ -82,13 +45,8 @@ const bench_folder& folder() {
         fs::create_directories(root / "gfx");
         b.gfx = (root / "gfx").string() + "/";
         for (int p = 0; p < picture_count; ++p) {
-            pf_picture pic;
-            pic.width = 128;
-            pic.height = 96;
-            pic.rgba.resize(std::size_t(pic.width) * pic.height * 4);
-            for (std::size_t k = 0; k < pic.rgba.size(); ++k) pic.rgba[k] = std::uint8_t((k * 7 + p * 13) & 0xFF);
             std::string path = b.gfx + "tile" + std::to_string(p) + ".png";
-            picture_encode_png(path, pic);
+            bench_write_tile_picture(path, p, 128, 96);
             b.pictures.push_back(path);
         }
         for (int i = 0; i < definition_count; ++i) {

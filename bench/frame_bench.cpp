@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "frame_drawing.h"
@@ -173,21 +174,9 @@ std::pair<double, double> side_by_side_ms(A a, B b, int rounds, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // SDL's software renderer unless the caller picks another: it draws on
-    // the processor, the same way on every machine.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    runtime_start();
-    codec_register_all();
-    if (window_create(1, 0, 0, output_w, output_h, "", window_style_popup) == 0 ||
-        screen_open_in_window(window_native_handle(1), 0, 0, output_w, output_h, 0, 0, 0, 0) == 0) {
-        std::fprintf(stderr, "no screen\n");
-        return 2;
-    }
     // Flip mode 0 and no pacing: presents do not wait for a display
     // refresh, so the times are the work alone.
-    screen_set_pacing(false);
+    if (!bench_open_screen(output_w, output_h)) return 2;
     sprite_set_smoothing(1);
     if (!build_world()) {
         std::fprintf(stderr, "could not build the world\n");

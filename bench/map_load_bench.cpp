@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
@@ -46,47 +47,7 @@ const char* const map_name = "BENCH.worldmap";
 
 fs::path start_folder;
 
-// A definition as the object definition editor writes it: the form's
-// keywords in order, CR LF line ends, a few the engine does not read.
-std::string definition_text(int i) {
-    std::string picture = "tile" + std::to_string(i);
-    std::string t;
-    auto pair = [&t](const std::string& k, const std::string& v) { t += k + "\r\n" + v + "\r\n"; };
-    pair("object_source#", "C:\\art\\" + picture + ".png");
-    pair("object_file#", picture);
-    pair("object_type#", "png");
-    pair("object_name#", "tile " + std::to_string(i));
-    pair("object_full_screen.b", "0");
-    pair("object_transparency.l", std::to_string(i * 2));
-    pair("object_touch_collision.b", "0");
-    pair("object_use_shadow.b", "1");
-    pair("object_shadow_intense.l", "120");
-    pair("object_do_not_show.b", "0");
-    pair("object_is_active.b", "1");
-    pair("object_add_to_quest.b", i == 7 ? "1" : "0");
-    pair("object_is_player.b", "0");
-    pair("object_move_x.f", "0");
-    pair("object_move_y.f", "0");
-    pair("object_collision.b", i % 3 == 0 ? "1" : "0");
-    pair("object_internal_name.s", "#WALL");
-    pair("object_alpha_blend.l", "#GX_Sprite_BlendOne");
-    pair("object_is_enemy.b", "0");
-    pair("object_use_ai.s", "#AI_NO_MOVE");
-    pair("object_is_anim.b", "0");
-    pair("object_light_on.b", "0");
-    pair("object_random_rotate.f", "0");
-    pair("object_auto_rotate.f", "0");
-    pair("object_is_emitter.b", "0");
-    pair("object_blink_timer.l", "0");
-    pair("object_alternative_gfx_ai.s", "rubble.ovra");
-    pair("object_change_on_collision.b", "0");
-    pair("object_auto_layer.b", "0");
-    pair("object_sound_volume.l", "80");
-    pair("object_is_procedural_base.b", "0");
-    pair("object_procedural_seed.l", "0");
-    pair("object_life_time.l", "0");
-    return t;
-}
+std::string definition_text(int i) { return bench_definition_text("tile" + std::to_string(i), i, i * 2, i == 7); }
 
 std::string definition_name(int i) { return "def" + std::to_string(i) + ".ovra"; }
 
@@ -115,15 +76,6 @@ std::vector<std::string> map_lines() {
     return lines;
 }
 
-bool write_picture(const std::string& path, int p) {
-    pf_picture pic;
-    pic.width = picture_w;
-    pic.height = picture_h;
-    pic.rgba.resize(std::size_t(pic.width) * pic.height * 4);
-    for (std::size_t k = 0; k < pic.rgba.size(); ++k) pic.rgba[k] = std::uint8_t((k * 7 + p * 13) & 0xFF);
-    return picture_encode_png(path, pic);
-}
-
 // The start folder with "data/world/", "data/gfx/" and the log folder,
 // entered as the working directory; the engine state set up as the
 // settings file would.
@@ -136,8 +88,8 @@ bool build_start_folder() {
     fs::current_path(start_folder);
 
     for (int i = 0; i < definition_count; ++i) {
-        if (!write_picture((start_folder / "data/gfx" / ("tile" + std::to_string(i) + ".png")).string(), i))
-            return false;
+        std::string picture = (start_folder / "data/gfx" / ("tile" + std::to_string(i) + ".png")).string();
+        if (!bench_write_tile_picture(picture, i, picture_w, picture_h)) return false;
         std::ofstream(start_folder / "data/gfx" / definition_name(i), std::ios::binary) << definition_text(i);
     }
     {
@@ -269,20 +221,8 @@ std::pair<double, double> side_by_side_ms(A a, B b, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // SDL's software renderer unless the caller picks another: it draws on
-    // the processor, the same way on every machine.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    runtime_start();
-    codec_register_all();
+    if (!bench_open_screen(output_w, output_h)) return 2;
     const fs::path previous_dir = fs::current_path();
-    if (window_create(1, 0, 0, output_w, output_h, "", window_style_popup) == 0 ||
-        screen_open_in_window(window_native_handle(1), 0, 0, output_w, output_h, 0, 0, 0, 0) == 0) {
-        std::fprintf(stderr, "no screen\n");
-        return 2;
-    }
-    screen_set_pacing(false);
     if (!build_start_folder()) {
         std::fprintf(stderr, "could not build the start folder\n");
         return 2;

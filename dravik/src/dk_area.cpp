@@ -54,18 +54,6 @@ static std::int64_t relative(std::int32_t position, float origin) {
     return round_half_even(static_cast<double>(position) - static_cast<double>(origin));
 }
 
-// Writes every line and checks that all of it reached the file.
-static bool write_lines(pf_handle file, const std::vector<std::string>& lines) {
-    bool written = true;
-    std::int64_t bytes = 0;
-    for (const std::string& line : lines) {
-        written = file_write_line(file, line) && written;
-        bytes += static_cast<std::int64_t>(line.size()) + 2;  // CR LF
-    }
-    file_flush(file);
-    return written && file_byte_length(file) == bytes;
-}
-
 // --- The area picture ---------------------------------------------------------
 
 void dk_find_map_origin() {
@@ -223,7 +211,7 @@ void dk_save_area() {
 
     dk_sort_map_objects();
     std::string not_written;
-    if (!write_lines(file, area_file_lines())) not_written += "\r" + area_path;
+    if (!dk_write_lines(file, area_file_lines())) not_written += "\r" + area_path;
     file_release(file);
     // No picture is grabbed when no object lies right of and below the
     // screen's corner; the definition then names a missing picture, and the

@@ -63,8 +63,7 @@ static std::vector<std::string> map_file_lines(bool cache_file) {
     return lines;
 }
 
-// Writes every line and checks that all of it reached the file.
-static bool write_lines(pf_handle file, const std::vector<std::string>& lines) {
+bool dk_write_lines(pf_handle file, const std::vector<std::string>& lines) {
     bool written = true;
     std::int64_t bytes = 0;
     for (const std::string& line : lines) {
@@ -104,7 +103,7 @@ void dk_save_map(int code) {
         return;
     }
     dk_sort_map_objects();
-    bool written = write_lines(file, map_file_lines(cache_file));
+    bool written = dk_write_lines(file, map_file_lines(cache_file));
     file_release(file);
     if (written) written = file_rename(part_path, path);
     if (!written) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/handle.h"
 
 // --- dk_main: the program ------------------------------------------------
@@ -56,6 +57,8 @@ void dk_parse_world_map(pf_handle file);
 // After a "WORLD_VIEW_W" or "WORLD_VIEW_H" line, reads the next line as the
 // view width or height.
 void dk_read_view_size_line(pf_handle file, const std::string& line);
+// Writes every line (CR LF) and checks that all of it reached the file.
+bool dk_write_lines(pf_handle file, const std::vector<std::string>& lines);
 void dk_undo();
 void dk_redo();
 // Flag 1: removes the editor's own cache files and then the cache folder,

@@ -5,14 +5,12 @@
 // pictures and maps and place objects as a click would.
 #pragma once
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../../platform/tests/temp_start_dir.h"
 #include "dk_const.h"
 #include "dk_vars.h"
 #include "dravik.h"
@@ -34,20 +32,14 @@ inline void dk_test_end_hook() {
 
 typedef std::vector<std::pair<std::string, std::string>> dk_test_pairs;
 
-class dk_fixture : public ::testing::Test {
+class dk_fixture : public ::testing::Test, public temp_start_dir {
 protected:
-    std::filesystem::path previous_dir;
-    std::filesystem::path start_dir;
     std::string start;  // start_dir as the editor's start directory, ending with "/"
 
     void SetUp() override {
-        previous_dir = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dravik_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        start_dir = pattern;
+        ASSERT_TRUE(enter_start_dir("dravik_test_"));
         std::filesystem::create_directories(start_dir / "res");
         std::filesystem::create_directories(start_dir / "cache");
-        std::filesystem::current_path(start_dir);
 
         clock_test_enable(true);
         clock_test_set_ms(0);
@@ -71,27 +63,10 @@ protected:
         codec_test_reset();
         clock_test_enable(false);
         dk_state_reset();
-        std::filesystem::current_path(previous_dir);
-        std::error_code ignored;
-        std::filesystem::remove_all(start_dir, ignored);
+        leave_start_dir();
     }
 
     // --- Files under the start folder ------------------------------------
-
-    void write_file(const std::string& relative, const std::vector<std::string>& lines,
-                    const std::string& line_end = "\r\n") {
-        std::filesystem::path path = start_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << line_end;
-    }
-
-    void write_raw(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path path = start_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
 
     void write_pairs(const std::string& relative, const dk_test_pairs& pairs) {
         std::vector<std::string> lines;
@@ -101,15 +76,6 @@ protected:
         }
         write_file(relative, lines);
     }
-
-    std::string read_file(const std::string& relative) const {
-        std::ifstream in(start_dir / relative, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    bool exists(const std::string& relative) const { return std::filesystem::exists(start_dir / relative); }
 
     // An opaque picture of this size in the resource folder.
     void write_picture(const std::string& name, int width, int height) {
@@ -191,23 +157,5 @@ protected:
     }
 };
 
-// The lines of a text; each must end with CR LF, a line without its CR
-// comes back ending in "<no CR>", a last line without a line end in
-// "<no line end>".
-inline std::vector<std::string> dk_crlf_lines(const std::string& all) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        std::size_t lf = all.find('\n', at);
-        if (lf == std::string::npos) {
-            lines.push_back(all.substr(at) + "<no line end>");
-            break;
-        }
-        std::string line = all.substr(at, lf - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        else line += "<no CR>";
-        lines.push_back(line);
-        at = lf + 1;
-    }
-    return lines;
-}
+// The lines of a text written with CR LF (see test_crlf_lines).
+inline std::vector<std::string> dk_crlf_lines(const std::string& all) { return test_crlf_lines(all); }

@@ -5,13 +5,11 @@
 // other modules.
 #pragma once
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
+#include "../../platform/tests/temp_start_dir.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/clock.h"
@@ -56,21 +54,14 @@ inline const int engine_test_keys[] = {
     key_space, key_f1, key_pad_minus, key_pad_plus, key_up, key_left, key_right, key_arrow_down, key_insert,
 };
 
-class engine_fixture : public ::testing::Test {
+class engine_fixture : public ::testing::Test, public temp_start_dir {
 protected:
     static constexpr int neutral_key = 30;  // A
 
-    std::filesystem::path previous_dir;
-    std::filesystem::path start_dir;
-
     void SetUp() override {
-        previous_dir = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        start_dir = pattern;
+        ASSERT_TRUE(enter_start_dir("engine_test_"));
         std::filesystem::create_directories(start_dir / "data/ini");
         std::filesystem::create_directories(start_dir / "data/LOG");
-        std::filesystem::current_path(start_dir);
 
         clock_test_enable(true);
         clock_test_set_ms(0);
@@ -93,51 +84,16 @@ protected:
         sysinfo_set_windows_release(110);
         engine_steps = engine_default_steps();
         engine_state_reset();
-        std::filesystem::current_path(previous_dir);
-        std::error_code ignored;
-        std::filesystem::remove_all(start_dir, ignored);
+        leave_start_dir();
     }
 
     // --- Files under the start folder ------------------------------------
 
-    void write_file(const std::string& relative, const std::vector<std::string>& lines,
-                    const std::string& line_end = "\r\n") {
-        std::filesystem::path path = start_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << line_end;
-    }
-
     void write_settings(const std::vector<std::string>& lines) { write_file("data/ini/ini.ini", lines); }
 
-    std::string read_file(const std::string& relative) const {
-        std::ifstream in(start_dir / relative, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    // The lines of a file written with CR LF; a line that lacks its CR
-    // comes back ending in "<no CR>".
+    // The lines of a file written with CR LF (see test_crlf_lines).
     std::vector<std::string> read_lines_crlf(const std::string& relative) const {
-        std::vector<std::string> lines;
-        std::string all = read_file(relative);
-        std::size_t at = 0;
-        while (at < all.size()) {
-            std::size_t lf = all.find('\n', at);
-            if (lf == std::string::npos) {
-                lines.push_back(all.substr(at) + "<no line end>");
-                break;
-            }
-            std::string line = all.substr(at, lf - at);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            else
-                line += "<no CR>";
-            lines.push_back(line);
-            at = lf + 1;
-        }
-        return lines;
+        return test_crlf_lines(read_file(relative));
     }
 
     // Opens the engine log as the start-up does.

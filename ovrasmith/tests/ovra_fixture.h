@@ -5,14 +5,11 @@
 // window and read the form.
 #pragma once
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../platform/src/event_local.h"  // event_test_reset
+#include "../../platform/tests/temp_start_dir.h"
 #include "ovrasmith.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -32,41 +29,15 @@ inline void ovra_test_end_hook() {
 
 typedef std::vector<std::string> ovra_lines;
 
-// The lines of a text; each must end with CR LF: a line without its CR
-// comes back ending in "<no CR>", a last line without a line end in
-// "<no line end>".
-inline ovra_lines ovra_crlf_lines(const std::string& all) {
-    ovra_lines lines;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        std::size_t lf = all.find('\n', at);
-        if (lf == std::string::npos) {
-            lines.push_back(all.substr(at) + "<no line end>");
-            break;
-        }
-        std::string line = all.substr(at, lf - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        else
-            line += "<no CR>";
-        lines.push_back(line);
-        at = lf + 1;
-    }
-    return lines;
-}
+// The lines of a text written with CR LF (see test_crlf_lines).
+inline ovra_lines ovra_crlf_lines(const std::string& all) { return test_crlf_lines(all); }
 
-class ovra_fixture : public ::testing::Test {
+class ovra_fixture : public ::testing::Test, public temp_start_dir {
 protected:
-    std::filesystem::path previous_dir;
-    std::filesystem::path start_dir;
     std::string start;  // the editor's start directory, ending with "/"
 
     void SetUp() override {
-        previous_dir = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ovrasmith_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        start_dir = pattern;
-        std::filesystem::current_path(start_dir);
+        ASSERT_TRUE(enter_start_dir("ovrasmith_test_"));
 
         clock_test_enable(true);
         clock_test_set_ms(0);
@@ -90,9 +61,7 @@ protected:
         codec_test_reset();
         clock_test_enable(false);
         ovra_state_reset();
-        std::filesystem::current_path(previous_dir);
-        std::error_code ignored;
-        std::filesystem::remove_all(start_dir, ignored);
+        leave_start_dir();
     }
 
     static void drain_events() {
@@ -101,28 +70,6 @@ protected:
     }
 
     // --- Files under the start folder ------------------------------------
-
-    void write_file(const std::string& relative, const ovra_lines& lines, const std::string& line_end = "\r\n") {
-        std::filesystem::path path = start_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << line_end;
-    }
-
-    void write_raw(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path path = start_dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    std::string read_file(const std::string& relative) const {
-        std::ifstream in(start_dir / relative, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    bool exists(const std::string& relative) const { return std::filesystem::exists(start_dir / relative); }
 
     // A settings file with a menu file and a DNA template of these lines;
     // more settings follow.

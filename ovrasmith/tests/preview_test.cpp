@@ -4,10 +4,7 @@
 // is written here by its format's own library into a temporary folder.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-#include <openjpeg.h>
 #include <stdlib.h>
-#include <tiffio.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +14,9 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "../../platform/src/gui_local.h"
 #include "../../platform/src/window_local.h"
+#include "../../platform/tests/picture_writers.h"
 #include "ovrasmith.h"
 #include "platform/dialog.h"
 #include "platform/gadget.h"
@@ -76,96 +66,6 @@ pf_picture solid_picture(colour c) {
     }
     return p;
 }
-
-bool write_png(const std::string& path, const pf_picture& p) { return picture_encode_png(path, p); }
-
-bool write_bmp(const std::string& path, const pf_picture& p) {
-    return stbi_write_bmp(path.c_str(), p.width, p.height, 4, p.rgba.data()) != 0;
-}
-
-bool write_tga(const std::string& path, const pf_picture& p) {
-    return stbi_write_tga(path.c_str(), p.width, p.height, 4, p.rgba.data()) != 0;
-}
-
-bool write_jpeg(const std::string& path, const pf_picture& p) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = p.width;
-    info.image_height = p.height;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<std::uint8_t*>(&p.rgba[std::size_t(info.next_scanline) * p.width * 4]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return true;
-}
-
-bool write_tiff(const std::string& path, const pf_picture& p) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t) return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, p.width);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, p.height);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, p.height);
-    bool ok = true;
-    std::vector<std::uint8_t> row(std::size_t(p.width) * 3);
-    for (int y = 0; y < p.height && ok; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            std::memcpy(&row[std::size_t(x) * 3], &p.rgba[(std::size_t(y) * p.width + x) * 4], 3);
-        }
-        ok = TIFFWriteScanline(t, row.data(), y, 0) >= 0;
-    }
-    TIFFClose(t);
-    return ok;
-}
-
-bool write_jpeg2000(const std::string& path, const pf_picture& p, OPJ_CODEC_FORMAT format) {
-    opj_cparameters_t parameters;
-    opj_set_default_encoder_parameters(&parameters);  // lossless
-    parameters.numresolution = 2;
-    opj_image_cmptparm_t components[3];
-    std::memset(components, 0, sizeof components);
-    for (auto& c : components) {
-        c.dx = c.dy = 1;
-        c.w = p.width;
-        c.h = p.height;
-        c.prec = 8;
-    }
-    opj_image_t* image = opj_image_create(3, components, OPJ_CLRSPC_SRGB);
-    if (!image) return false;
-    image->x1 = p.width;
-    image->y1 = p.height;
-    for (int i = 0; i < p.width * p.height; ++i) {
-        for (int c = 0; c < 3; ++c) image->comps[c].data[i] = p.rgba[std::size_t(i) * 4 + c];
-    }
-    opj_codec_t* codec = opj_create_compress(format);
-    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE);
-    bool ok = codec && stream && opj_setup_encoder(codec, &parameters, image) &&
-              opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
-    if (stream) opj_stream_destroy(stream);
-    if (codec) opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    return ok;
-}
-
-bool write_jp2(const std::string& path, const pf_picture& p) { return write_jpeg2000(path, p, OPJ_CODEC_JP2); }
-bool write_j2k(const std::string& path, const pf_picture& p) { return write_jpeg2000(path, p, OPJ_CODEC_J2K); }
 
 constexpr std::int64_t client_width = 700;
 
