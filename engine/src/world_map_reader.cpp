@@ -138,7 +138,13 @@ static void read_map_body(pf_handle file, bool stream) {
         case worldmap_kw_object_layer: {
             std::string value = file_read_line(file);
             if (!record) break;
-            if (keyword == worldmap_kw_object_source) record->definition_path = engine.definition_folder + value;
+            if (keyword == worldmap_kw_object_source) {
+                // Folder and file name straight into the record: no temporary.
+                std::string& path = record->definition_path;
+                path.clear();
+                path.reserve(engine.definition_folder.size() + value.size());
+                path.append(engine.definition_folder).append(value);
+            }
             if (keyword == worldmap_kw_object_x) record->x = text_to_int(value);
             if (keyword == worldmap_kw_object_y) record->y = text_to_int(value);
             if (keyword == worldmap_kw_object_layer) record->layer = worldmap_layer_from_text(value);

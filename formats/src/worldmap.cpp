@@ -1,7 +1,7 @@
 // World map layout: keyword matching and the lines writers put out.
 #include "formats/worldmap.h"
 
-#include <unordered_map>
+#include <cstring>
 #include "platform/text.h"
 
 namespace {
@@ -34,14 +34,26 @@ const keyword_entry keyword_table[] = {
 }  // namespace
 
 worldmap_keyword worldmap_match_line(const std::string& line) {
-    // One look-up per line: a map has a dozen lines for every element.
-    static const std::unordered_map<std::string, worldmap_keyword> index = [] {
-        std::unordered_map<std::string, worldmap_keyword> m;
-        for (const keyword_entry& entry : keyword_table) m.emplace(entry.text, entry.keyword);
-        return m;
+    // A map has a dozen lines for every element and most are values: the
+    // keywords are filed by length, so a line of any other length is turned
+    // away at once, without hashing it.
+    constexpr std::size_t longest = 32;  // longer than any keyword
+    struct by_length {
+        std::vector<keyword_entry> entries[longest + 1];
+    };
+    static const by_length index = [] {
+        by_length b;
+        for (const keyword_entry& entry : keyword_table) {
+            std::size_t length = std::char_traits<char>::length(entry.text);
+            if (length <= longest) b.entries[length].push_back(entry);
+        }
+        return b;
     }();
-    auto it = index.find(line);
-    return it == index.end() ? worldmap_kw_none : it->second;
+    const std::size_t length = line.size();
+    if (length > longest) return worldmap_kw_none;
+    for (const keyword_entry& entry : index.entries[length])
+        if (std::memcmp(entry.text, line.data(), length) == 0) return entry.keyword;
+    return worldmap_kw_none;
 }
 
 worldmap_keyword worldmap_match_header_line(const std::string& line) {

@@ -8,10 +8,17 @@
 // returns nullptr with the last record staying current; list_remove_current
 // makes the previous record current; list_seek_index counts from 0 and,
 // out of range, returns nullptr and leaves the current record as it was.
+//
+// A removed record is destroyed at once; its storage is kept for the next
+// record added, so a list emptied and filled again (a world map unloaded
+// and the next one loaded, a list rebuilt every frame) does not go back to
+// the allocator for every record.
 #pragma once
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -20,6 +27,8 @@ struct pf_list {
     std::list<T> items;
     typename std::list<T>::iterator current = items.end();
     bool has_current = false;
+    // Storage of removed records, each holding a fresh zero-filled record.
+    std::list<T> spare;
 
     pf_list() = default;
     // A copy has its own records; the record at the same place is current.
@@ -64,10 +73,26 @@ private:
     }
 };
 
+// Records whose storage can be kept: making a fresh one cannot fail.
+template <typename T>
+constexpr bool list_keeps_storage = std::is_nothrow_default_constructible_v<T>;
+
+// Destroys a removed record and leaves a zero-filled one in its place.
+template <typename T>
+void list_clear_record(T& record) {
+    std::destroy_at(&record);
+    ::new (static_cast<void*>(&record)) T();  // value-initialised: zero-filled
+}
+
 template <typename T>
 T* list_add_element(pf_list<T>& l) {
     auto at = l.has_current ? std::next(l.current) : l.items.begin();
-    l.current = l.items.emplace(at);  // value-initialised: zero-filled
+    if (!l.spare.empty()) {
+        l.items.splice(at, l.spare, l.spare.begin());  // already zero-filled
+        l.current = std::prev(at);
+    } else {
+        l.current = l.items.emplace(at);  // value-initialised: zero-filled
+    }
     l.has_current = true;
     return &*l.current;
 }
@@ -161,7 +186,12 @@ T* list_remove_current(pf_list<T>& l) {
     auto it = l.current;
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
-    l.items.erase(it);
+    if constexpr (list_keeps_storage<T>) {
+        list_clear_record(*it);
+        l.spare.splice(l.spare.begin(), l.items, it);
+    } else {
+        l.items.erase(it);
+    }
     if (was_first) {
         list_rewind(l);
         return nullptr;
@@ -172,7 +202,12 @@ T* list_remove_current(pf_list<T>& l) {
 
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
-    l.items.clear();
+    if constexpr (list_keeps_storage<T>) {
+        for (T& record : l.items) list_clear_record(record);
+        l.spare.splice(l.spare.begin(), l.items);
+    } else {
+        l.items.clear();
+    }
     list_rewind(l);
 }
 
