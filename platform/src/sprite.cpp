@@ -338,7 +338,8 @@ pf_handle sprite_load(pf_handle number, const std::string& path, int flags) {
     r.has_mask = (flags & sprite_flag_mask) != 0;
     r.width = r.picture->width;
     r.height = r.picture->height;
-    if (r.has_mask) picture_build_mask(*r.picture, r.variant);
+    // The collision mask is built on the first overlap test that needs it,
+    // so pictures that never collide (most of a map) never pay for one.
     picture_texture(*r.picture, r.variant);
     return sprite_store(number, std::move(r));
 }
