@@ -5,10 +5,6 @@ world_object* engine_current_object() {
     return list_current(engine.world_objects);
 }
 
-void engine_sort_objects_by_layer() {
-    list_sort_by_field(engine.world_objects, list_sort_ascending, &world_object::layer);
-}
-
 void engine_clear_active_objects() {
     list_remove_all(engine.active_objects);
 }

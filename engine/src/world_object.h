@@ -187,9 +187,6 @@ typedef pf_list<font_record> font_list;
 
 // The current record of the engine's world object list, or nullptr.
 world_object* engine_current_object();
-// Stable sort of the world object list by layer (signed, ascending); the
-// current record stays current.
-void engine_sort_objects_by_layer();
 // The active object list is emptied at the start of every frame; each
 // object added goes after the one added before, so the list keeps the order
 // in which the frame walk found them.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "definition_loader.h"
+#include "world_loading.h"
 #include "engine_fixture.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -665,7 +666,7 @@ TEST_F(DefinitionLoader, SpawnedCopyIsAppendedLoadedAndLeftCurrent) {
         EXPECT_EQ(engine.error_count, 0);
         copy->removable = 13;
 
-        engine_sort_objects_by_layer();
+        engine_sort_world_by_layer();
         EXPECT_EQ(engine_current_object(), copy);
         std::vector<int> order;
         for (const world_object& o : engine.world_objects.items) order.push_back(o.removable - 10);

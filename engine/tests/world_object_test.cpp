@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine_state.h"
+#include "world_loading.h"
 #include "formats/ovra.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(WorldLists, SortByLayerIsStableAndSigned) {
         SCOPED_TRACE(r.label);
         list_remove_all(engine.world_objects);
         append_layers(r.layers);
-        engine_sort_objects_by_layer();
+        engine_sort_world_by_layer();
         EXPECT_EQ(ids_in_order(), r.order);
     }
 }
@@ -75,7 +76,7 @@ TEST_F(WorldLists, CurrentRecordStaysCurrentThroughTheSort) {
     append_layers({"5", "4", "3", "2"});
     list_seek_index(engine.world_objects, 1);  // id 1, layer 4
     world_object* before = engine_current_object();
-    engine_sort_objects_by_layer();
+    engine_sort_world_by_layer();
     EXPECT_EQ(engine_current_object(), before);
     EXPECT_EQ(engine_current_object()->x, 1);
     EXPECT_EQ(list_position(engine.world_objects), 2);
@@ -88,7 +89,7 @@ TEST_F(WorldLists, ActivePointersSurviveAppendsAndSorts) {
 
     // A spawn in the middle of the tick's walk: append, then sort.
     append_layers({"0", "0", "0", "0", "0", "0", "0", "0"});
-    engine_sort_objects_by_layer();
+    engine_sort_world_by_layer();
 
     std::vector<std::int64_t> seen;
     list_rewind(engine.active_objects);
