@@ -128,15 +128,15 @@ void dk_read_view_size_line(pf_handle file, const std::string& line) {
     else if (text_equal(line, worldmap_view_h)) dk.view_height = int32_value(file_read_line(file));
 }
 
-static void free_global_sound() {
+void dk_free_global_sound() {
     if (!sound_exists(dk.global_sound)) return;
     sound_stop(dk.global_sound);
     sound_free(dk.global_sound);
     dk.global_sound_enabled = 0;
 }
 
-static void read_global_sound(const std::string& path) {
-    free_global_sound();  // a second line replaces the first sound
+void dk_set_global_sound(const std::string& path) {
+    dk_free_global_sound();  // a second sound replaces the first
     dk.global_sound_path = path;
     dk.global_sound = sound_load(pf_auto, path);
     dk.global_sound_enabled = sound_exists(dk.global_sound) ? 1 : 0;
@@ -178,7 +178,7 @@ void dk_parse_world_map(pf_handle file) {
     while (!file_at_end(file)) {
         std::string line = file_read_line(file);
         if (text_equal(line, worldmap_global_sound)) {
-            read_global_sound(file_read_line(file));
+            dk_set_global_sound(file_read_line(file));
         } else if (text_equal(line, worldmap_use_auto_layer)) {
             read_auto_layer(file_read_line(file));
         } else if (text_equal(line, worldmap_offset_x)) {
@@ -207,7 +207,7 @@ void dk_load_map(int code) {
     if (!file_handle_valid(file)) return;  // map, sound and slots stay as they are
 
     // The path stays: a map without a sound line writes it again.
-    free_global_sound();
+    dk_free_global_sound();
     dk_clear_map();
     dk_parse_world_map(file);
     file_release(file);

@@ -83,20 +83,10 @@ void dk_add_global_sound() {
     // A cancel changes nothing: emptying the path would take the sound off
     // the map at the next save although the designer chose nothing.
     if (path.empty()) return;
-    dk.global_sound_path = path;
-    if (sound_exists(dk.global_sound)) {
-        sound_stop(dk.global_sound);
-        sound_free(dk.global_sound);
-    }
-    dk.global_sound = sound_load(pf_auto, dk.global_sound_path);
-    if (sound_exists(dk.global_sound)) {
-        dk.global_sound_enabled = 1;
-        dialog_message(sound_box_title(), text_sound_found, dialog_ok);
-    } else {
-        // The path stays and is written into saved maps all the same.
-        dk.global_sound_enabled = 0;
-        dialog_message(sound_box_title(), text_sound_not_found, dialog_ok);
-    }
+    // The path stays even when no sound loads, and is written into saved
+    // maps all the same.
+    dk_set_global_sound(path);
+    dialog_message(sound_box_title(), dk.global_sound_enabled ? text_sound_found : text_sound_not_found, dialog_ok);
 }
 
 void dk_global_sound_command(int code) {
@@ -112,11 +102,7 @@ void dk_global_sound_command(int code) {
     case sound_command_remove:
         // The path stays: the next save still names the sound, and the next
         // requester offers it.
-        if (sound_exists(dk.global_sound)) {
-            sound_stop(dk.global_sound);
-            sound_free(dk.global_sound);
-            dk.global_sound_enabled = 0;
-        }
+        dk_free_global_sound();
         break;
     default:
         break;

@@ -124,6 +124,10 @@ void dk_draw_map_template();
 void dk_template_fade();    // intensity down by 10, not below 0
 void dk_template_unfade();  // intensity up by 10, not above 255
 void dk_hide_map_template(); // intensity 10
+// The map's global sound: loaded from a path (the path is kept even when
+// the sound cannot be loaded), or stopped and freed.
+void dk_set_global_sound(const std::string& path);
+void dk_free_global_sound();
 void dk_add_global_sound();
 // The menu ids: 36 plays from the start, 37 stops, 35 removes (the path
 // stays for saving); others do nothing. Only while global_sound_enabled.
