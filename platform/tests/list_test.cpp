@@ -119,8 +119,9 @@ TEST(List, AddressesStayWhileRecordsComeAndGo) {
     record* kept = add(l, 1, 5);
     for (int id = 2; id < 200; ++id) add(l, id, id % 16 - 5);
     list_sort_by_field(l, list_sort_ascending, &record::layer);
-    list_seek_index(l, 10);
+    record* removed = list_seek_index(l, 10);
     list_remove_current(l);
+    EXPECT_FALSE(list_make_current(l, removed)) << "a removed record is no longer in the list";
     EXPECT_EQ(kept->id, 1);
     EXPECT_TRUE(list_make_current(l, kept));
     EXPECT_EQ(list_current(l), kept);
@@ -172,6 +173,11 @@ TEST(List, CopiesHaveTheirOwnRecordsAndCurrent) {
     pf_list<record> copy = l;
     EXPECT_EQ(ids(copy), "1 2* 3");
     EXPECT_NE(list_current(copy), list_current(l));
+    EXPECT_FALSE(list_make_current(copy, list_current(l))) << "the original's records are not the copy's";
+    record* copy_first = list_first(copy);
+    list_seek_index(copy, 1);
+    EXPECT_TRUE(list_make_current(copy, copy_first));
+    list_seek_index(copy, 1);
     list_remove_current(copy);
     EXPECT_EQ(ids(l), "1 2* 3");
     EXPECT_EQ(ids(copy), "1* 3");
@@ -185,6 +191,9 @@ TEST(List, CopiesHaveTheirOwnRecordsAndCurrent) {
     pf_list<record> assigned;
     assigned = std::move(l);
     EXPECT_EQ(list_current(assigned), second) << "moving keeps the records themselves";
+    list_rewind(assigned);
+    EXPECT_TRUE(list_make_current(assigned, second));
+    EXPECT_FALSE(list_make_current(l, second));
     l = assigned;
     EXPECT_EQ(ids(l), "1 2* 3");
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 template <typename T>
@@ -29,26 +30,35 @@ struct pf_list {
     bool has_current = false;
     // Storage of removed records, each holding a fresh zero-filled record.
     std::list<T> spare;
+    // Where each record stands, so that making a record current by its
+    // address does not walk the list (the tick does it for every object).
+    std::unordered_map<const T*, typename std::list<T>::iterator> where;
 
     pf_list() = default;
     // A copy has its own records; the record at the same place is current.
-    pf_list(const pf_list& other) : items(other.items) { copy_current_from(other); }
+    pf_list(const pf_list& other) : items(other.items) {
+        copy_current_from(other);
+        index_records();
+    }
     pf_list& operator=(const pf_list& other) {
         if (this != &other) {
             items = other.items;
             copy_current_from(other);
+            index_records();
         }
         return *this;
     }
     // Moving keeps the records (and their addresses) and the current one.
     pf_list(pf_list&& other) noexcept
-        : items(std::move(other.items)), current(other.current), has_current(other.has_current) {
+        : items(std::move(other.items)), current(other.current), has_current(other.has_current),
+          where(std::move(other.where)) {
         if (!has_current) current = items.end();
         other.forget_records();
     }
     pf_list& operator=(pf_list&& other) noexcept {
         if (this != &other) {
             items = std::move(other.items);
+            where = std::move(other.where);
             has_current = other.has_current;
             current = has_current ? other.current : items.end();
             other.forget_records();
@@ -57,6 +67,10 @@ struct pf_list {
     }
 
 private:
+    void index_records() {
+        where.clear();
+        for (auto it = items.begin(); it != items.end(); ++it) where[&*it] = it;
+    }
     void copy_current_from(const pf_list& other) {
         has_current = other.has_current;
         current = items.begin();
@@ -68,6 +82,7 @@ private:
     }
     void forget_records() {
         items.clear();
+        where.clear();
         current = items.end();
         has_current = false;
     }
@@ -93,6 +108,7 @@ T* list_add_element(pf_list<T>& l) {
     } else {
         l.current = l.items.emplace(at);  // value-initialised: zero-filled
     }
+    l.where[&*l.current] = l.current;
     l.has_current = true;
     return &*l.current;
 }
@@ -143,7 +159,6 @@ T* list_seek_index(pf_list<T>& l, std::int64_t index) {
     return &*it;
 }
 
-// Makes the record at this address current; false when it is not in the list.
 template <typename T>
 struct pf_list_record_of {
     using type = T;
@@ -154,14 +169,11 @@ struct pf_list_record_of {
 template <typename T>
 bool list_make_current(pf_list<T>& l, const typename pf_list_record_of<T>::type* record) {
     if (!record) return false;
-    for (auto it = l.items.begin(); it != l.items.end(); ++it) {
-        if (&*it == record) {
-            l.current = it;
-            l.has_current = true;
-            return true;
-        }
-    }
-    return false;
+    auto found = l.where.find(record);
+    if (found == l.where.end()) return false;
+    l.current = found->second;
+    l.has_current = true;
+    return true;
 }
 
 // 0-based index of the current record, -1 when none is current.
@@ -186,6 +198,7 @@ T* list_remove_current(pf_list<T>& l) {
     auto it = l.current;
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
+    l.where.erase(&*it);
     if constexpr (list_keeps_storage<T>) {
         list_clear_record(*it);
         l.spare.splice(l.spare.begin(), l.items, it);
@@ -202,6 +215,7 @@ T* list_remove_current(pf_list<T>& l) {
 
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
+    l.where.clear();
     if constexpr (list_keeps_storage<T>) {
         for (T& record : l.items) list_clear_record(record);
         l.spare.splice(l.spare.begin(), l.items);
