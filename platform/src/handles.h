@@ -14,6 +14,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,7 +36,28 @@ struct pf_registry {
     // number many times over.
     pf_handle cached_number = pf_auto;
     T* cached = nullptr;
+    // Storage of dropped records, kept for the next ones added: a map's
+    // thousands of sprites go at every unload and come back with the next
+    // load, without a trip to the allocator each.
+    std::vector<typename std::unordered_map<pf_handle, T>::node_type> spare_nodes{};
 };
+
+// At most this many dropped records keep their storage.
+constexpr std::size_t registry_spare_limit = 1 << 16;
+
+// Drops the record at `it` (already released), keeping its storage.
+template <typename T>
+void registry_drop(pf_registry<T>& r, typename std::unordered_map<pf_handle, T>::iterator it) {
+    if constexpr (std::is_default_constructible_v<T> && std::is_move_assignable_v<T>) {
+        if (r.spare_nodes.size() < registry_spare_limit) {
+            auto node = r.objects.extract(it);
+            node.mapped() = T();
+            r.spare_nodes.push_back(std::move(node));
+            return;
+        }
+    }
+    r.objects.erase(it);
+}
 
 template <typename T>
 void registry_forget_cache(pf_registry<T>& r) {
@@ -63,10 +85,19 @@ T* registry_add(pf_registry<T>& r, pf_handle number, T&& object, pf_handle* numb
         if (old != r.objects.end()) {
             if (r.release) r.release(old->second);
             registry_forget_cache(r);
-            r.objects.erase(old);
+            registry_drop(r, old);
         }
     }
-    auto placed = r.objects.emplace(n, std::move(object)).first;
+    typename std::unordered_map<pf_handle, T>::iterator placed;
+    if (!r.spare_nodes.empty()) {
+        auto node = std::move(r.spare_nodes.back());
+        r.spare_nodes.pop_back();
+        node.key() = n;
+        node.mapped() = std::move(object);
+        placed = r.objects.insert(std::move(node)).position;
+    } else {
+        placed = r.objects.emplace(n, std::move(object)).first;
+    }
     if (number_used) *number_used = n;
     return &placed->second;
 }
@@ -96,7 +127,7 @@ bool registry_remove(pf_registry<T>& r, pf_handle number) {
     if (it == r.objects.end()) return false;
     if (r.release) r.release(it->second);
     registry_forget_cache(r);
-    r.objects.erase(it);
+    registry_drop(r, it);
     return true;
 }
 

@@ -131,6 +131,42 @@ TEST(List, AddressesStayWhileRecordsComeAndGo) {
     EXPECT_EQ(list_current(l), kept);
 }
 
+// A list emptied and filled again (a map unloaded and the next one loaded)
+// hands out the same storage: a record is found by its address only while
+// it is in the list, and comes back zero-filled.
+TEST(List, StorageKeptForReuseIsFoundOnlyWhileInTheList) {
+    pf_list<record> l;
+    std::vector<record*> first_fill;
+    for (int id = 1; id <= 50; ++id) {
+        first_fill.push_back(add(l, id, 3));
+        first_fill.back()->name = "a name long enough to leave the record's own bytes";
+    }
+    list_remove_all(l);
+    for (record* gone : first_fill) EXPECT_FALSE(list_make_current(l, gone));
+
+    std::vector<record*> second_fill;
+    for (int i = 0; i < 20; ++i) second_fill.push_back(list_add_element(l));
+    for (record* r : second_fill) {
+        EXPECT_EQ(r->id, 0);
+        EXPECT_EQ(r->layer, 0);
+        EXPECT_TRUE(r->name.empty());
+        EXPECT_TRUE(list_make_current(l, r));
+        EXPECT_EQ(list_current(l), r);
+    }
+    list_first(l);
+    list_remove_current(l);
+    EXPECT_FALSE(list_make_current(l, second_fill.front())) << "removed alone, too";
+
+    // Moved with its kept storage: the new owner reuses and finds it.
+    pf_list<record> moved = std::move(l);
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(list_make_current(moved, list_add_element(moved)));
+    EXPECT_EQ(list_count(moved), 59);
+    pf_list<record> copied = moved;  // a copy indexes only its own records
+    list_remove_all(copied);
+    EXPECT_TRUE(list_make_current(copied, list_add_element(copied)));
+    EXPECT_EQ(list_count(copied), 1);
+}
+
 TEST(List, SortIsStableAndKeepsTheCurrent) {
     // Layers from -5 to 10 as the editor and the engine use them.
     struct row {

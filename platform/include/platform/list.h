@@ -32,7 +32,13 @@ struct pf_list {
     std::list<T> spare;
     // Where each record stands, so that making a record current by its
     // address does not walk the list (the tick does it for every object).
-    std::unordered_map<const T*, typename std::list<T>::iterator> where;
+    // Kept storage keeps its entry, marked out of the list, so a list
+    // filled again does not go back to the allocator for its index either.
+    struct place {
+        typename std::list<T>::iterator at;
+        bool in_list;
+    };
+    std::unordered_map<const T*, place> where;
 
     pf_list() = default;
     // A copy has its own records; the record at the same place is current.
@@ -51,13 +57,14 @@ struct pf_list {
     // Moving keeps the records (and their addresses) and the current one.
     pf_list(pf_list&& other) noexcept
         : items(std::move(other.items)), current(other.current), has_current(other.has_current),
-          where(std::move(other.where)) {
+          spare(std::move(other.spare)), where(std::move(other.where)) {
         if (!has_current) current = items.end();
         other.forget_records();
     }
     pf_list& operator=(pf_list&& other) noexcept {
         if (this != &other) {
             items = std::move(other.items);
+            spare = std::move(other.spare);
             where = std::move(other.where);
             has_current = other.has_current;
             current = has_current ? other.current : items.end();
@@ -69,7 +76,7 @@ struct pf_list {
 private:
     void index_records() {
         where.clear();
-        for (auto it = items.begin(); it != items.end(); ++it) where[&*it] = it;
+        for (auto it = items.begin(); it != items.end(); ++it) where[&*it] = {it, true};
     }
     void copy_current_from(const pf_list& other) {
         has_current = other.has_current;
@@ -82,6 +89,7 @@ private:
     }
     void forget_records() {
         items.clear();
+        spare.clear();
         where.clear();
         current = items.end();
         has_current = false;
@@ -105,10 +113,13 @@ T* list_add_element(pf_list<T>& l) {
     if (!l.spare.empty()) {
         l.items.splice(at, l.spare, l.spare.begin());  // already zero-filled
         l.current = std::prev(at);
+        // Its entry is normally still there (a copy of the list drops them).
+        auto entry = l.where.try_emplace(&*l.current, typename pf_list<T>::place{l.current, true});
+        entry.first->second = {l.current, true};
     } else {
         l.current = l.items.emplace(at);  // value-initialised: zero-filled
+        l.where[&*l.current] = {l.current, true};
     }
-    l.where[&*l.current] = l.current;
     l.has_current = true;
     return &*l.current;
 }
@@ -170,8 +181,8 @@ template <typename T>
 bool list_make_current(pf_list<T>& l, const typename pf_list_record_of<T>::type* record) {
     if (!record) return false;
     auto found = l.where.find(record);
-    if (found == l.where.end()) return false;
-    l.current = found->second;
+    if (found == l.where.end() || !found->second.in_list) return false;
+    l.current = found->second.at;
     l.has_current = true;
     return true;
 }
@@ -198,11 +209,12 @@ T* list_remove_current(pf_list<T>& l) {
     auto it = l.current;
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
-    l.where.erase(&*it);
     if constexpr (list_keeps_storage<T>) {
+        l.where[&*it].in_list = false;
         list_clear_record(*it);
         l.spare.splice(l.spare.begin(), l.items, it);
     } else {
+        l.where.erase(&*it);
         l.items.erase(it);
     }
     if (was_first) {
@@ -215,11 +227,12 @@ T* list_remove_current(pf_list<T>& l) {
 
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
-    l.where.clear();
     if constexpr (list_keeps_storage<T>) {
+        for (auto& entry : l.where) entry.second.in_list = false;
         for (T& record : l.items) list_clear_record(record);
         l.spare.splice(l.spare.begin(), l.items);
     } else {
+        l.where.clear();
         l.items.clear();
     }
     list_rewind(l);
