@@ -2,6 +2,8 @@
 // normal, stream and spawn mode.
 #include "definition_loader.h"
 
+#include <string_view>
+
 #include "definition_cache.h"
 #include "engine.h"
 #include "engine_state.h"
@@ -29,7 +31,7 @@ enum load_kind { load_normal, load_stream, load_spawn };
 constexpr int object_sprite_flags = sprite_flag_alpha | sprite_flag_mask;
 
 struct ai_kind_name {
-    const char* name;
+    std::string_view name;
     std::int8_t kind;
 };
 
@@ -315,7 +317,7 @@ void engine_ai_from_name(const std::string& name) {
     if (!o) return;
     o->ai_kind = ai_kind_none;
     for (const ai_kind_name& k : ai_kind_names) {
-        if (text_equal(name, k.name)) {
+        if (name == k.name) {  // exact, as text_equal
             o->ai_kind = k.kind;
             return;
         }

@@ -101,19 +101,20 @@ static void read_map_body(pf_handle file, bool stream) {
     world_object* record = nullptr;
 
     while (!file_at_end(file)) {
-        worldmap_keyword keyword = worldmap_match_line(file_read_line(file));
+        // Lines are read in place: a view lasts until the next read.
+        worldmap_keyword keyword = worldmap_match_line(file_read_line_view(file));
         switch (keyword) {
         case worldmap_kw_global_sound:
             load_global_sound(file_read_line(file));
             break;
         case worldmap_kw_use_auto_layer:
-            file_read_line(file);  // the editor's switch; nothing in the engine
+            file_read_line_view(file);  // the editor's switch; nothing in the engine
             break;
         case worldmap_kw_offset_x:
-            engine.scroll_x = static_cast<float>(text_to_int(file_read_line(file)));
+            engine.scroll_x = static_cast<float>(text_to_int(file_read_line_view(file)));
             break;
         case worldmap_kw_offset_y:
-            engine.scroll_y = static_cast<float>(text_to_int(file_read_line(file)));
+            engine.scroll_y = static_cast<float>(text_to_int(file_read_line_view(file)));
             break;
         case worldmap_kw_next_element:
             record = add_world_record();
@@ -136,7 +137,7 @@ static void read_map_body(pf_handle file, bool stream) {
         case worldmap_kw_object_x:
         case worldmap_kw_object_y:
         case worldmap_kw_object_layer: {
-            std::string value = file_read_line(file);
+            std::string_view value = file_read_line_view(file);
             if (!record) break;
             if (keyword == worldmap_kw_object_source) {
                 // Folder and file name straight into the record: no temporary.
@@ -153,7 +154,7 @@ static void read_map_body(pf_handle file, bool stream) {
         case worldmap_kw_object_w:
         case worldmap_kw_object_h: {
             if (!stream) break;  // the keyword line alone is skipped; its value is tried as a keyword
-            std::string value = file_read_line(file);
+            std::string_view value = file_read_line_view(file);
             if (!record) break;
             std::int32_t size = static_cast<std::int32_t>(text_to_int(value));
             if (keyword == worldmap_kw_object_w) record->width = size;
@@ -161,7 +162,7 @@ static void read_map_body(pf_handle file, bool stream) {
             break;
         }
         case worldmap_kw_questbook_chapters:
-            if (stream) engine.quest.total = static_cast<std::int32_t>(text_to_int(file_read_line(file)));
+            if (stream) engine.quest.total = static_cast<std::int32_t>(text_to_int(file_read_line_view(file)));
             break;
         default:
             break;  // any other line is skipped on its own

@@ -51,11 +51,6 @@ struct world_object {
     std::int64_t y;
     std::string definition_path;    // the object-definition file
     std::string graphic_path;       // "object_file#", completed by "object_type#"
-    pf_handle frames_left[engine_frame_slots];   // animation frames, entry i = frame i
-    pf_handle frames_right[engine_frame_slots];
-    pf_handle frames_up[engine_frame_slots];
-    pf_handle frames_down[engine_frame_slots];
-    pf_handle frames_default[engine_frame_slots];
     pf_handle sprite;               // the object graphic
     std::string graphic_type;       // extension of the graphic and its frames
     std::int8_t layer;              // sort key of the world object list
@@ -146,6 +141,13 @@ struct world_object {
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read;
+    // Animation frames, entry i = frame i. Last: most objects have none, and
+    // the fields above stay together in a few cache lines.
+    pf_handle frames_left[engine_frame_slots];
+    pf_handle frames_right[engine_frame_slots];
+    pf_handle frames_up[engine_frame_slots];
+    pf_handle frames_down[engine_frame_slots];
+    pf_handle frames_default[engine_frame_slots];
 };
 
 // Active object list record: a world object that is on screen and dynamic

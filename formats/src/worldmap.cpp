@@ -8,10 +8,18 @@ namespace {
 
 struct keyword_entry {
     worldmap_keyword keyword;
-    const char* text;
+    std::string_view text;
 };
 
+// The element record's keywords first: they make up most keyword lines.
 const keyword_entry keyword_table[] = {
+    {worldmap_kw_next_element, worldmap_next_element},
+    {worldmap_kw_object_source, worldmap_object_source},
+    {worldmap_kw_object_x, worldmap_object_x},
+    {worldmap_kw_object_y, worldmap_object_y},
+    {worldmap_kw_object_layer, worldmap_object_layer},
+    {worldmap_kw_object_w, worldmap_object_w},
+    {worldmap_kw_object_h, worldmap_object_h},
     {worldmap_kw_map_objects, worldmap_map_objects},
     {worldmap_kw_view_w, worldmap_view_w},
     {worldmap_kw_view_h, worldmap_view_h},
@@ -21,38 +29,21 @@ const keyword_entry keyword_table[] = {
     {worldmap_kw_use_auto_layer, worldmap_use_auto_layer},
     {worldmap_kw_offset_x, worldmap_offset_x},
     {worldmap_kw_offset_y, worldmap_offset_y},
-    {worldmap_kw_next_element, worldmap_next_element},
-    {worldmap_kw_object_source, worldmap_object_source},
-    {worldmap_kw_object_x, worldmap_object_x},
-    {worldmap_kw_object_y, worldmap_object_y},
-    {worldmap_kw_object_layer, worldmap_object_layer},
-    {worldmap_kw_object_w, worldmap_object_w},
-    {worldmap_kw_object_h, worldmap_object_h},
     {worldmap_kw_questbook_chapters, worldmap_questbook_chapters},
 };
 
 }  // namespace
 
-worldmap_keyword worldmap_match_line(const std::string& line) {
-    // A map has a dozen lines for every element and most are values: the
-    // keywords are filed by length, so a line of any other length is turned
-    // away at once, without hashing it.
-    constexpr std::size_t longest = 32;  // longer than any keyword
-    struct by_length {
-        std::vector<keyword_entry> entries[longest + 1];
-    };
-    static const by_length index = [] {
-        by_length b;
-        for (const keyword_entry& entry : keyword_table) {
-            std::size_t length = std::char_traits<char>::length(entry.text);
-            if (length <= longest) b.entries[length].push_back(entry);
-        }
-        return b;
-    }();
+worldmap_keyword worldmap_match_line(std::string_view line) {
+    // A map has a dozen lines for every element and most are values: a
+    // keyword is 8 to 18 characters long and starts with a capital, so
+    // numbers and file names are turned away before any comparison.
+    constexpr std::size_t shortest = 8, longest = 18;
     const std::size_t length = line.size();
-    if (length > longest) return worldmap_kw_none;
-    for (const keyword_entry& entry : index.entries[length])
-        if (std::memcmp(entry.text, line.data(), length) == 0) return entry.keyword;
+    if (length < shortest || length > longest || line[0] < 'A' || line[0] > 'Z') return worldmap_kw_none;
+    for (const keyword_entry& entry : keyword_table)
+        if (entry.text.size() == length && entry.text[0] == line[0] && entry.text == line)
+            return entry.keyword;
     return worldmap_kw_none;
 }
 
@@ -69,7 +60,7 @@ worldmap_keyword worldmap_match_header_line(const std::string& line) {
 
 const char* worldmap_keyword_text(worldmap_keyword keyword) {
     for (const keyword_entry& entry : keyword_table)
-        if (entry.keyword == keyword) return entry.text;
+        if (entry.keyword == keyword) return entry.text.data();
     return "";
 }
 
@@ -77,7 +68,7 @@ std::int8_t worldmap_layer_from_int(std::int64_t value) {
     return static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-std::int8_t worldmap_layer_from_text(const std::string& value) {
+std::int8_t worldmap_layer_from_text(std::string_view value) {
     return worldmap_layer_from_int(text_to_int(value));
 }
 

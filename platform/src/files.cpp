@@ -41,6 +41,8 @@ struct pf_file {
     std::size_t next_lf = 0;
     std::size_t next_cr = 0;
     bool line_ends_known = false;
+    // A line cut by the buffer's edge, put together for file_read_line_view.
+    std::string line_pieces;
     bool read_failed = false;  // a read error or a write that could not land
 };
 
@@ -208,10 +210,11 @@ pf_handle file_open_update(pf_handle number, const std::string& path) {
 
 bool file_handle_valid(pf_handle file) { return find(file) != nullptr; }
 
-std::string file_read_line(pf_handle file) {
+std::string_view file_read_line_view(pf_handle file) {
     pf_file* f = find(file);
-    if (!f) return "";
-    std::string line;
+    if (!f) return {};
+    std::string& pieces = f->line_pieces;
+    pieces.clear();
     while (has_bytes(*f)) {
         if (!f->line_ends_known) {
             f->next_lf = next_in_buffer(*f, '\n', f->read_start);
@@ -225,21 +228,24 @@ std::string file_read_line(pf_handle file) {
         std::size_t length = stop - f->read_start;
         if (stop == f->read_end) {
             // No line end in the buffer: keep the piece and read on.
-            line.append(begin, length);
+            pieces.append(begin, length);
             consume(*f, length);
             continue;
         }
-        if (line.empty()) {
-            std::string whole(begin, length);  // the common case: one copy, no regrowth
+        // The common case: the whole line lies in the buffer and the buffer
+        // is not refilled to look past its line end.
+        if (pieces.empty() && stop + 1 < f->read_end) {
             pass_line_end(*f, stop);
-            return whole;
+            return std::string_view(begin, length);
         }
-        line.append(begin, length);
+        pieces.append(begin, length);
         pass_line_end(*f, stop);
-        return line;
+        return pieces;
     }
-    return line;
+    return pieces;
 }
+
+std::string file_read_line(pf_handle file) { return std::string(file_read_line_view(file)); }
 
 bool file_at_end(pf_handle file) {
     pf_file* f = find(file);

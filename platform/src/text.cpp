@@ -55,7 +55,7 @@ double strtod_c_locale(const std::string& text) {
 
 bool text_equal(const std::string& a, const std::string& b) { return a == b; }
 
-std::int64_t text_to_int(const std::string& s) {
+std::int64_t text_to_int(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && is_blank(s[i])) ++i;
     bool negative = false;
@@ -73,11 +73,15 @@ std::int64_t text_to_int(const std::string& s) {
     }
     std::uint64_t value = 0;
     bool overflow = false;
+    // value * 10 + d fits while value is below this, or equal to it with d
+    // at most the last digit of the largest value (no division per digit).
+    constexpr std::uint64_t tenth = std::numeric_limits<std::uint64_t>::max() / 10;
+    constexpr unsigned last_digit = std::numeric_limits<std::uint64_t>::max() % 10;
     for (; i < s.size(); ++i) {
         int d = digit_value(s[i]);
         if (d >= base) break;
         if (base == 10) {
-            if (value > (std::numeric_limits<std::uint64_t>::max() - d) / 10) overflow = true;
+            if (value > tenth || (value == tenth && unsigned(d) > last_digit)) overflow = true;
             else value = value * 10 + d;
         } else {
             value = value * base + d;  // keeps the low 64 bits

@@ -76,7 +76,16 @@ TEST_F(Files, LineEnds) {
         EXPECT_EQ(file_read_line(f), "") << r.name << ": reading past the end";
         EXPECT_TRUE(file_at_end(f)) << r.name;
         file_release(f);
+
+        // The same lines read in place.
+        f = file_open_read(pf_auto, dir + "t.txt");
+        lines viewed;
+        while (!file_at_end(f) && viewed.size() < 100) viewed.emplace_back(file_read_line_view(f));
+        EXPECT_EQ(viewed, r.expected) << r.name << ": read in place";
+        EXPECT_TRUE(file_read_line_view(f).empty()) << r.name;
+        file_release(f);
     }
+    EXPECT_TRUE(file_read_line_view(0).empty()) << "no file, no line";
 }
 
 // Paired readers take a keyword and then a value; a missing last value must
@@ -433,6 +442,33 @@ TEST(NumberedObjects, RegistryRules) {
 
     registry_add(r, pf_auto, thing{0}, &used);
     EXPECT_GT(used, first_auto) << "automatic numbers go on counting after a clear";
+}
+
+// Dropped records leave their storage for the next ones: a record added
+// into kept storage is the new object alone, and a dropped number stays
+// unknown.
+TEST(NumberedObjects, KeptStorageHoldsOnlyTheNewRecord) {
+    pf_registry<thing> r{{}, pf_auto_base, release_thing};
+    released_values = 0;
+    std::vector<pf_handle> numbers;
+    for (int i = 1; i <= 100; ++i) {
+        pf_handle used = 0;
+        registry_add(r, pf_auto, thing{i}, &used);
+        numbers.push_back(used);
+    }
+    for (pf_handle n : numbers) EXPECT_TRUE(registry_remove(r, n));
+    EXPECT_EQ(released_values, 5050) << "each released once";
+    for (pf_handle n : numbers) EXPECT_EQ(registry_find(r, n), nullptr);
+
+    pf_handle used = 0;
+    ASSERT_NE(registry_add(r, 7, thing{1000}, &used), nullptr);
+    ASSERT_NE(registry_add(r, pf_auto, thing{2000}, &used), nullptr);
+    EXPECT_EQ(registry_find(r, 7)->value, 1000);
+    EXPECT_EQ(registry_find(r, used)->value, 2000);
+    EXPECT_EQ(r.objects.size(), 2u);
+    for (pf_handle n : numbers) EXPECT_EQ(registry_find(r, n), nullptr);
+    registry_clear(r);
+    EXPECT_EQ(released_values, 5050 + 3000);
 }
 
 }  // namespace

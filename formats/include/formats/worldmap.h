@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // File name extensions.
@@ -77,7 +78,7 @@ enum worldmap_keyword {
 
 // The keyword or marker that the whole line is, exactly; none otherwise
 // ("NEXTELEMENT: " with a trailing blank is no keyword).
-worldmap_keyword worldmap_match_line(const std::string& line);
+worldmap_keyword worldmap_match_line(std::string_view line);
 // The engine's header reading: trailing blanks are cut first, and only
 // "MAP OBJECTS:", "WORLD_VIEW_W", "WORLD_VIEW_H" and "WORLD_START:" count.
 worldmap_keyword worldmap_match_header_line(const std::string& line);
@@ -86,7 +87,7 @@ const char* worldmap_keyword_text(worldmap_keyword keyword);
 // A layer value line: the low 8 bits of the integer, as a signed byte
 // ("300" gives 44, "-5" gives -5, "200" gives -56).
 std::int8_t worldmap_layer_from_int(std::int64_t value);
-std::int8_t worldmap_layer_from_text(const std::string& value);
+std::int8_t worldmap_layer_from_text(std::string_view value);
 
 // Lines for writers, without line ends.
 struct worldmap_element {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include "platform/handle.h"
 
 // A path read from a Windows-made file may hold "\": opening turns it into "/"
@@ -15,6 +16,9 @@ bool file_handle_valid(pf_handle file);
 // Next line without its line end (LF, CR or CR LF); empty text at the end.
 // A line end at the very end of the file gives no extra empty line.
 std::string file_read_line(pf_handle file);
+// The same line without a copy: the view stays valid until the next read,
+// seek, write or release of this file. For loops over many lines.
+std::string_view file_read_line_view(pf_handle file);
 // True when nothing is left to read, after a read error, and for a number
 // that names no file (so that no reading loop can go on for ever).
 bool file_at_end(pf_handle file);

@@ -2,13 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 bool text_equal(const std::string& a, const std::string& b);
 // Decimal with optional sign; "$" leads hexadecimal, "%" binary; reads the
 // leading number only ("1280.9" gives 1280); no number gives 0. Leading
 // spaces and tabs are skipped. Decimal saturates at the int64 limits;
 // hexadecimal and binary keep the low 64 bits ("$FFFFFFFFFFFFFFFF" is -1).
-std::int64_t text_to_int(const std::string& s);
+std::int64_t text_to_int(std::string_view s);
 // Locale-independent ("." is the decimal point); reads the leading number
 // after spaces and tabs ("2.5e3x" gives 2500); no number gives 0; "inf" and
 // "nan" are no numbers; too large gives an infinity.
