@@ -14,11 +14,15 @@
 // The runtime with every picture codec, and a screen of this size in a
 // hidden window 1 without pacing (presents do not wait for a display
 // refresh), drawn by SDL's software renderer unless the caller picks
-// another: it draws on the processor, the same way on every machine.
+// another: it draws on the processor, the same way on every machine. The
+// window keeps a plain framebuffer in memory: left to itself, SDL would
+// hand every present to an OpenGL texture (Mesa's software rasteriser,
+// on threads of its own), which no real window of the engine pays.
 inline bool bench_open_screen(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     runtime_start();
     codec_register_all();
     if (window_create(1, 0, 0, width, height, "", window_style_popup) == 0 ||
