@@ -71,12 +71,14 @@ static void free_world_object(world_object& object) {
                                 object.create_sound};
     for (pf_handle sound : sounds)
         if (sound != 0) free_sound(sound);
-    if (sprite_exists(object.sprite)) sprite_free(object.sprite);
+    // 0 names no sprite: the engine takes automatic numbers only, and most
+    // objects have no animation frames to look up.
+    if (object.sprite != 0 && sprite_exists(object.sprite)) sprite_free(object.sprite);
     for (int i = 0; i < engine_frame_slots; ++i) {
         const pf_handle frames[] = {object.frames_down[i], object.frames_up[i], object.frames_left[i],
                                     object.frames_right[i], object.frames_default[i]};
         for (pf_handle frame : frames)
-            if (sprite_exists(frame)) sprite_free(frame);
+            if (frame != 0 && sprite_exists(frame)) sprite_free(frame);
     }
 }
 

@@ -32,18 +32,30 @@ const keyword_entry keyword_table[] = {
     {worldmap_kw_questbook_chapters, worldmap_questbook_chapters},
 };
 
+// The first eight bytes of a text of at least eight, as one number.
+std::uint64_t first_eight(const char* text) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
 }  // namespace
 
 worldmap_keyword worldmap_match_line(std::string_view line) {
     // A map has a dozen lines for every element and most are values: a
     // keyword is 8 to 18 characters long and starts with a capital, so
-    // numbers and file names are turned away before any comparison.
+    // numbers and file names are turned away before any comparison. The
+    // first eight characters, which tell most keywords apart, are compared
+    // as one number.
     constexpr std::size_t shortest = 8, longest = 18;
     const std::size_t length = line.size();
     if (length < shortest || length > longest || line[0] < 'A' || line[0] > 'Z') return worldmap_kw_none;
-    for (const keyword_entry& entry : keyword_table)
-        if (entry.text.size() == length && entry.text[0] == line[0] && entry.text == line)
+    const std::uint64_t head = first_eight(line.data());
+    for (const keyword_entry& entry : keyword_table) {
+        if (entry.text.size() != length || first_eight(entry.text.data()) != head) continue;
+        if (std::memcmp(entry.text.data() + shortest, line.data() + shortest, length - shortest) == 0)
             return entry.keyword;
+    }
     return worldmap_kw_none;
 }
 

@@ -47,22 +47,31 @@ struct pf_file {
 };
 
 bool flush_writes(pf_file& f);
+void release_file(pf_file& f);
+
+// Files left open when the process ends normally still get their writes.
+struct file_table {
+    pf_registry<pf_file> registry{{}, pf_auto_base, release_file};
+    // The largest read buffer of a released file, for the next file read:
+    // a map load opens a definition file for every few objects, and a
+    // fresh buffer would be allocated and cleared for each.
+    std::vector<char> spare_read_buffer;
+    ~file_table() { registry_clear(registry); }
+};
+
+file_table& file_state() {
+    static file_table table;
+    return table;
+}
+
+pf_registry<pf_file>& files() { return file_state().registry; }
 
 void release_file(pf_file& f) {
     flush_writes(f);
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
-}
-
-// Files left open when the process ends normally still get their writes.
-struct file_table {
-    pf_registry<pf_file> registry{{}, pf_auto_base, release_file};
-    ~file_table() { registry_clear(registry); }
-};
-
-pf_registry<pf_file>& files() {
-    static file_table table;
-    return table.registry;
+    std::vector<char>& spare = file_state().spare_read_buffer;
+    if (f.read_buffer.size() > spare.size()) spare.swap(f.read_buffer);
 }
 
 bool flush_writes(pf_file& f) {
@@ -99,11 +108,14 @@ bool refill(pf_file& f) {
         f.read_failed = true;
         return false;
     }
-    // A fill that came back full (the file has grown) takes the whole size.
-    if (f.read_buffer.empty())
-        f.read_buffer.resize(f.first_read);
-    else if (f.read_end == f.read_buffer.size() && f.read_buffer.size() < read_buffer_bytes)
+    if (f.read_buffer.empty()) {
+        std::vector<char>& spare = file_state().spare_read_buffer;
+        if (!spare.empty()) f.read_buffer.swap(spare);  // nothing to allocate or clear
+        else f.read_buffer.resize(f.first_read);
+    } else if (f.read_end == f.read_buffer.size() && f.read_buffer.size() < read_buffer_bytes) {
+        // A fill that came back full (the file has grown) takes the whole size.
         f.read_buffer.resize(read_buffer_bytes);
+    }
     drop_read_ahead(f);
     for (;;) {
         ssize_t n = ::pread(f.fd, f.read_buffer.data(), f.read_buffer.size(), f.position);

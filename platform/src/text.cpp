@@ -77,19 +77,20 @@ std::int64_t text_to_int(std::string_view s) {
     // at most the last digit of the largest value (no division per digit).
     constexpr std::uint64_t tenth = std::numeric_limits<std::uint64_t>::max() / 10;
     constexpr unsigned last_digit = std::numeric_limits<std::uint64_t>::max() % 10;
-    for (; i < s.size(); ++i) {
-        int d = digit_value(s[i]);
-        if (d >= base) break;
-        if (base == 10) {
-            if (value > tenth || (value == tenth && unsigned(d) > last_digit)) overflow = true;
-            else value = value * 10 + d;
-        } else {
+    if (base != 10) {
+        for (; i < s.size(); ++i) {
+            int d = digit_value(s[i]);
+            if (d >= base) break;
             value = value * base + d;  // keeps the low 64 bits
         }
-    }
-    if (base != 10) {
         std::int64_t bits = static_cast<std::int64_t>(value);
         return negative ? static_cast<std::int64_t>(0 - value) : bits;
+    }
+    for (; i < s.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
+        if (d > 9) break;
+        if (value > tenth || (value == tenth && d > last_digit)) overflow = true;
+        else value = value * 10 + d;
     }
     const std::uint64_t max_positive = std::numeric_limits<std::int64_t>::max();
     if (negative) {
