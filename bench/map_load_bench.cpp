@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    auto [unavoidable, load] = side_by_side_ms(unavoidable_work, load_world, 7);
+    auto [unavoidable, load] = side_by_side_ms(unavoidable_work, load_world, 15);
     auto [map_read, streamed] = side_by_side_ms(read_map_file, load_world_streamed, 7);
     const double limit = 2.0;
     std::printf("\n%d elements, %d definitions, %d pictures of %d x %d\n", element_count, definition_count,
