@@ -16,8 +16,9 @@
 // refresh), drawn by SDL's software renderer unless the caller picks
 // another: it draws on the processor, the same way on every machine. The
 // window keeps a plain framebuffer in memory: left to itself, SDL would
-// hand every present to an OpenGL texture (Mesa's software rasteriser,
-// on threads of its own), which no real window of the engine pays.
+// upload every present into an OpenGL texture and draw that (on Mesa's
+// software rasteriser here), a second presentation on top of the one
+// measured.
 inline bool bench_open_screen(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
