@@ -16,8 +16,9 @@ bool file_handle_valid(pf_handle file);
 // Next line without its line end (LF, CR or CR LF); empty text at the end.
 // A line end at the very end of the file gives no extra empty line.
 std::string file_read_line(pf_handle file);
-// The same line without a copy: the view stays valid until the next read,
-// seek, write or release of this file. For loops over many lines.
+// The same line without a copy: the view stays valid until the next call
+// on this file (file_at_end included, which may refill the buffer). For
+// loops over many lines.
 std::string_view file_read_line_view(pf_handle file);
 // True when nothing is left to read, after a read error, and for a number
 // that names no file (so that no reading loop can go on for ever).
