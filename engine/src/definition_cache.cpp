@@ -8,9 +8,21 @@
 
 namespace {
 
+// FNV-1a over the path. Any hash but the standard one for texts makes
+// the map hash a path at once rather than compare it with every path it
+// holds, as the standard library does for its own text hash while few are
+// stored; a map names some twenty definitions.
+struct path_hash {
+    std::size_t operator()(const std::string& path) const {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+
 struct definition_cache_state {
     bool active = false;
-    std::unordered_map<std::string, engine_definition_lines> by_path;  // nodes: lines stay put
+    std::unordered_map<std::string, engine_definition_lines, path_hash> by_path;  // nodes: lines stay put
 };
 
 definition_cache_state definition_cache;

@@ -2,6 +2,7 @@
 // normal, stream and spawn mode.
 #include "definition_loader.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "definition_cache.h"
@@ -57,9 +58,13 @@ void replace_sprite(pf_handle& field, const std::string& path) {
 
 void load_object_graphic(world_object& o, const std::string& type, load_kind kind) {
     // The graphic folder, the file name, a dot and the type, built in one go.
-    std::string path;
-    path.reserve(engine.graphic_folder.size() + o.graphic_path.size() + 1 + type.size());
-    path.append(engine.graphic_folder).append(o.graphic_path).append(".").append(type);
+    const std::string& folder = engine.graphic_folder;
+    const std::size_t name_size = o.graphic_path.size();
+    std::string path(folder.size() + name_size + 1 + type.size(), '.');
+    char* at = path.data();
+    std::memcpy(at, folder.data(), folder.size());
+    std::memcpy(at + folder.size(), o.graphic_path.data(), name_size);
+    std::memcpy(at + folder.size() + name_size + 1, type.data(), type.size());
     o.graphic_path = std::move(path);
     o.graphic_type = type;
     replace_sprite(o.sprite, o.graphic_path);

@@ -32,10 +32,10 @@ const keyword_entry keyword_table[] = {
     {worldmap_kw_questbook_chapters, worldmap_questbook_chapters},
 };
 
-// The first eight bytes of a text of at least eight, as one number.
-std::uint64_t first_eight(const char* text) {
+// Eight bytes of a text from `at` on, as one number.
+std::uint64_t eight_bytes(const char* text, std::size_t at) {
     std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
+    std::memcpy(&bytes, text + at, sizeof bytes);
     return bytes;
 }
 
@@ -44,17 +44,21 @@ std::uint64_t first_eight(const char* text) {
 worldmap_keyword worldmap_match_line(std::string_view line) {
     // A map has a dozen lines for every element and most are values: a
     // keyword is 8 to 18 characters long and starts with a capital, so
-    // numbers and file names are turned away before any comparison. The
-    // first eight characters, which tell most keywords apart, are compared
-    // as one number.
+    // numbers and file names are turned away before any comparison. A line
+    // is compared eight characters at a time: the first eight tell most
+    // keywords apart, the last eight (overlapping them) finish all but the
+    // longest.
     constexpr std::size_t shortest = 8, longest = 18;
     const std::size_t length = line.size();
     if (length < shortest || length > longest || line[0] < 'A' || line[0] > 'Z') return worldmap_kw_none;
-    const std::uint64_t head = first_eight(line.data());
+    const char* text = line.data();
+    const std::uint64_t head = eight_bytes(text, 0);
+    const std::uint64_t tail = eight_bytes(text, length - 8);
     for (const keyword_entry& entry : keyword_table) {
-        if (entry.text.size() != length || first_eight(entry.text.data()) != head) continue;
-        if (std::memcmp(entry.text.data() + shortest, line.data() + shortest, length - shortest) == 0)
-            return entry.keyword;
+        if (entry.text.size() != length) continue;
+        const char* keyword = entry.text.data();
+        if (eight_bytes(keyword, 0) != head || eight_bytes(keyword, length - 8) != tail) continue;
+        if (length <= 16 || std::memcmp(keyword + 8, text + 8, length - 16) == 0) return entry.keyword;
     }
     return worldmap_kw_none;
 }

@@ -56,6 +56,19 @@ double strtod_c_locale(const std::string& text) {
 bool text_equal(const std::string& a, const std::string& b) { return a == b; }
 
 std::int64_t text_to_int(std::string_view s) {
+    // The common case, a plain count or position: up to 18 digits cannot
+    // overflow, and whatever follows them is not read anyway.
+    constexpr std::size_t safe_digits = 18;
+    if (!s.empty() && static_cast<unsigned char>(s[0]) - unsigned('0') < 10) {
+        std::int64_t value = 0;
+        std::size_t i = 0;
+        for (; i < s.size() && i < safe_digits; ++i) {
+            const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
+            if (d > 9) return value;
+            value = value * 10 + d;
+        }
+        if (i == s.size()) return value;
+    }
     std::size_t i = 0;
     while (i < s.size() && is_blank(s[i])) ++i;
     bool negative = false;
