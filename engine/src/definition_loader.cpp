@@ -285,7 +285,12 @@ void engine_load_all_definitions(std::int64_t mode) {
         return;
     }
     list_rewind(engine.world_objects);
-    while (list_advance(engine.world_objects)) load_current_object(load_normal);
+    while (world_object* o = list_advance(engine.world_objects)) {
+        // Each load writes all over its record: the next one is fetched
+        // meanwhile.
+        list_prefetch_next(engine.world_objects, world_object_front_bytes(*o));
+        load_current_object(load_normal);
+    }
 }
 
 void engine_load_definition_stream(std::int64_t /*mode*/) {

@@ -150,6 +150,12 @@ struct world_object {
     pf_handle frames_default[engine_frame_slots];
 };
 
+// The bytes of a record before its animation frames: all that a load
+// touches, and most of what a frame does.
+inline std::size_t world_object_front_bytes(const world_object& o) {
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(o.frames_left) - reinterpret_cast<const char*>(&o));
+}
+
 // Active object list record: a world object that is on screen and dynamic
 // this frame. Valid until the world object list is emptied.
 struct active_object {

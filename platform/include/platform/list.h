@@ -107,12 +107,34 @@ void list_clear_record(T& record) {
     ::new (static_cast<void*>(&record)) T();  // value-initialised: zero-filled
 }
 
+constexpr std::size_t list_cache_line = 64;
+
+// Asks the processor to start fetching the first `bytes` bytes of a record
+// that is about to be written: a loop that spends a while on each record
+// then finds the next one at hand instead of waiting for memory.
+template <typename T>
+void list_prefetch_record(const T* record, std::size_t bytes) {
+    const char* at = reinterpret_cast<const char*>(record);
+    for (std::size_t offset = 0; offset < bytes; offset += list_cache_line) __builtin_prefetch(at + offset, 1);
+}
+
+// The same for the record after the current one (the head when none is
+// current), in a walk over the list.
+template <typename T>
+void list_prefetch_next(const pf_list<T>& l, std::size_t bytes) {
+    using const_iterator = typename std::list<T>::const_iterator;
+    const_iterator next = l.has_current ? std::next(const_iterator(l.current)) : l.items.begin();
+    if (next != l.items.end()) list_prefetch_record(&*next, bytes);
+}
+
 template <typename T>
 T* list_add_element(pf_list<T>& l) {
     auto at = l.has_current ? std::next(l.current) : l.items.begin();
     if (!l.spare.empty()) {
         l.items.splice(at, l.spare, l.spare.begin());  // already zero-filled
         l.current = std::prev(at);
+        // The next add hands out the next kept record: have it fetched now.
+        if (!l.spare.empty()) list_prefetch_record(&*l.spare.begin(), 2 * list_cache_line);
         // Its entry is normally still there (a copy of the list drops them).
         auto entry = l.where.try_emplace(&*l.current, typename pf_list<T>::place{l.current, true});
         entry.first->second = {l.current, true};
