@@ -2,7 +2,6 @@
 // normal, stream and spawn mode.
 #include "definition_loader.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "definition_cache.h"
@@ -57,15 +56,9 @@ void replace_sprite(pf_handle& field, const std::string& path) {
 }
 
 void load_object_graphic(world_object& o, const std::string& type, load_kind kind) {
-    // The graphic folder, the file name, a dot and the type, built in one go.
-    const std::string& folder = engine.graphic_folder;
-    const std::size_t name_size = o.graphic_path.size();
-    std::string path(folder.size() + name_size + 1 + type.size(), '.');
-    char* at = path.data();
-    std::memcpy(at, folder.data(), folder.size());
-    std::memcpy(at + folder.size(), o.graphic_path.data(), name_size);
-    std::memcpy(at + folder.size() + name_size + 1, type.data(), type.size());
-    o.graphic_path = std::move(path);
+    // The graphic folder, the file name, a dot and the type: the file name
+    // is completed in place, in the storage the record's text kept.
+    o.graphic_path.insert(0, engine.graphic_folder).append(1, '.').append(type);
     o.graphic_type = type;
     replace_sprite(o.sprite, o.graphic_path);
     if (sprite_exists(o.sprite)) {
@@ -285,10 +278,14 @@ void engine_load_all_definitions(std::int64_t mode) {
         return;
     }
     list_rewind(engine.world_objects);
-    while (world_object* o = list_advance(engine.world_objects)) {
-        // Each load writes all over its record: the next one is fetched
-        // meanwhile.
-        list_prefetch_next(engine.world_objects, world_object_front_bytes(*o));
+    while (list_advance(engine.world_objects)) {
+        // Each load writes all over its record and looks its definition up
+        // by path: both are fetched ahead, the record two places on and the
+        // path of the next one, whose record came with the last round.
+        if (const world_object* after = list_peek(engine.world_objects, 2))
+            list_prefetch_record(after, world_object_front_bytes(*after));
+        if (const world_object* next = list_peek(engine.world_objects, 1))
+            list_prefetch_record(next->definition_path.data(), next->definition_path.size());
         load_current_object(load_normal);
     }
 }

@@ -1,6 +1,5 @@
 // The world map readers: one header reader for both modes, and a body
 // reader per mode that turns the element records into world objects.
-#include <cstring>
 #include <new>
 
 #include "definition_loader.h"
@@ -141,12 +140,9 @@ static void read_map_body(pf_handle file, bool stream) {
             std::string_view value = file_read_line_view(file);
             if (!record) break;
             if (keyword == worldmap_kw_object_source) {
-                // Folder and file name, built in one go.
-                const std::string& folder = engine.definition_folder;
-                std::string path(folder.size() + value.size(), '\0');
-                std::memcpy(path.data(), folder.data(), folder.size());
-                if (!value.empty()) std::memcpy(path.data() + folder.size(), value.data(), value.size());
-                record->definition_path = std::move(path);
+                // Folder and file name, in the storage the record's text
+                // kept from an earlier map.
+                record->definition_path.assign(engine.definition_folder).append(value.data(), value.size());
             }
             if (keyword == worldmap_kw_object_x) record->x = text_to_int(value);
             if (keyword == worldmap_kw_object_y) record->y = text_to_int(value);

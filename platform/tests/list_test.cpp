@@ -167,6 +167,21 @@ TEST(List, StorageKeptForReuseIsFoundOnlyWhileInTheList) {
     EXPECT_EQ(list_count(copied), 1);
 }
 
+TEST(List, PeekLooksAheadWithoutMovingTheCurrent) {
+    pf_list<record> l;
+    EXPECT_EQ(list_peek(l, 1), nullptr);
+    for (int id = 1; id <= 4; ++id) add(l, id);
+    list_rewind(l);
+    EXPECT_EQ(list_peek(l, 1)->id, 1) << "none current: from the head";
+    EXPECT_EQ(list_peek(l, 4)->id, 4);
+    EXPECT_EQ(list_peek(l, 5), nullptr);
+    list_seek_index(l, 1);
+    EXPECT_EQ(list_peek(l, 1)->id, 3);
+    EXPECT_EQ(list_peek(l, 2)->id, 4);
+    EXPECT_EQ(list_peek(l, 3), nullptr);
+    EXPECT_EQ(ids(l), "1 2* 3 4");
+}
+
 TEST(List, SortIsStableAndKeepsTheCurrent) {
     // Layers from -5 to 10 as the editor and the engine use them.
     struct row {

@@ -96,15 +96,18 @@ private:
     }
 };
 
-// Records whose storage can be kept: making a fresh one cannot fail.
+// Records whose storage can be kept: emptying one cannot fail.
 template <typename T>
-constexpr bool list_keeps_storage = std::is_nothrow_default_constructible_v<T>;
+constexpr bool list_keeps_storage =
+    std::is_nothrow_default_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
 
-// Destroys a removed record and leaves a zero-filled one in its place.
+// Empties a removed record: every field 0 or empty, as a new record is.
+// Its texts keep their storage (a text given an empty one keeps it), so a
+// list filled again goes back to the allocator neither for its records nor
+// for their texts, and emptying a big list frees nothing.
 template <typename T>
 void list_clear_record(T& record) {
-    std::destroy_at(&record);
-    ::new (static_cast<void*>(&record)) T();  // value-initialised: zero-filled
+    record = T();  // value-initialised: zero-filled
 }
 
 constexpr std::size_t list_cache_line = 64;
@@ -118,13 +121,18 @@ void list_prefetch_record(const T* record, std::size_t bytes) {
     for (std::size_t offset = 0; offset < bytes; offset += list_cache_line) __builtin_prefetch(at + offset, 1);
 }
 
-// The same for the record after the current one (the head when none is
-// current), in a walk over the list.
+// The record `ahead` places after the current one (1: the next; from the
+// head when none is current), or nullptr past the end; the current record
+// stays. For a walk that fetches what it will need next.
 template <typename T>
-void list_prefetch_next(const pf_list<T>& l, std::size_t bytes) {
+const T* list_peek(const pf_list<T>& l, int ahead) {
     using const_iterator = typename std::list<T>::const_iterator;
-    const_iterator next = l.has_current ? std::next(const_iterator(l.current)) : l.items.begin();
-    if (next != l.items.end()) list_prefetch_record(&*next, bytes);
+    const_iterator at = l.has_current ? const_iterator(l.current) : l.items.end();
+    for (int i = 0; i < ahead; ++i) {
+        at = (at == l.items.end()) ? l.items.begin() : std::next(at);
+        if (at == l.items.end()) return nullptr;
+    }
+    return &*at;
 }
 
 template <typename T>
@@ -250,8 +258,11 @@ T* list_remove_current(pf_list<T>& l) {
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
     if constexpr (list_keeps_storage<T>) {
-        for (auto& entry : l.where) entry.second.in_list = false;
-        for (T& record : l.items) list_clear_record(record);
+        for (T& record : l.items) {
+            auto entry = l.where.find(&record);
+            if (entry != l.where.end()) entry->second.in_list = false;
+            list_clear_record(record);
+        }
         l.spare.splice(l.spare.begin(), l.items);
     } else {
         l.where.clear();
