@@ -56,19 +56,6 @@ double strtod_c_locale(const std::string& text) {
 bool text_equal(const std::string& a, const std::string& b) { return a == b; }
 
 std::int64_t text_to_int(std::string_view s) {
-    // The common case, a plain count or position: up to 18 digits cannot
-    // overflow, and whatever follows them is not read anyway.
-    constexpr std::size_t safe_digits = 18;
-    if (!s.empty() && static_cast<unsigned char>(s[0]) - unsigned('0') < 10) {
-        std::int64_t value = 0;
-        std::size_t i = 0;
-        for (; i < s.size() && i < safe_digits; ++i) {
-            const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
-            if (d > 9) return value;
-            value = value * 10 + d;
-        }
-        if (i == s.size()) return value;
-    }
     std::size_t i = 0;
     while (i < s.size() && is_blank(s[i])) ++i;
     bool negative = false;
@@ -85,11 +72,6 @@ std::int64_t text_to_int(std::string_view s) {
         ++i;
     }
     std::uint64_t value = 0;
-    bool overflow = false;
-    // value * 10 + d fits while value is below this, or equal to it with d
-    // at most the last digit of the largest value (no division per digit).
-    constexpr std::uint64_t tenth = std::numeric_limits<std::uint64_t>::max() / 10;
-    constexpr unsigned last_digit = std::numeric_limits<std::uint64_t>::max() % 10;
     if (base != 10) {
         for (; i < s.size(); ++i) {
             int d = digit_value(s[i]);
@@ -99,6 +81,11 @@ std::int64_t text_to_int(std::string_view s) {
         std::int64_t bits = static_cast<std::int64_t>(value);
         return negative ? static_cast<std::int64_t>(0 - value) : bits;
     }
+    // value * 10 + d fits while value is below this, or equal to it with d
+    // at most the last digit of the largest value (no division per digit).
+    constexpr std::uint64_t tenth = std::numeric_limits<std::uint64_t>::max() / 10;
+    constexpr unsigned last_digit = std::numeric_limits<std::uint64_t>::max() % 10;
+    bool overflow = false;
     for (; i < s.size(); ++i) {
         const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
         if (d > 9) break;
