@@ -142,7 +142,7 @@ static void read_map_body(pf_handle file, bool stream) {
             if (keyword == worldmap_kw_object_source) {
                 // Folder and file name, in the storage the record's text
                 // kept from an earlier map.
-                record->definition_path.assign(engine.definition_folder).append(value.data(), value.size());
+                record->definition_path.assign(engine.definition_folder).append(value);
             }
             if (keyword == worldmap_kw_object_x) record->x = text_to_int(value);
             if (keyword == worldmap_kw_object_y) record->y = text_to_int(value);

@@ -135,6 +135,14 @@ const T* list_peek(const pf_list<T>& l, int ahead) {
     return &*at;
 }
 
+// A removed record whose storage is kept: its index entry stays, marked out
+// of the list, so that its address is no longer found.
+template <typename T>
+void list_mark_removed(pf_list<T>& l, const T& record) {
+    auto entry = l.where.find(&record);
+    if (entry != l.where.end()) entry->second.in_list = false;
+}
+
 template <typename T>
 T* list_add_element(pf_list<T>& l) {
     auto at = l.has_current ? std::next(l.current) : l.items.begin();
@@ -143,13 +151,11 @@ T* list_add_element(pf_list<T>& l) {
         l.current = std::prev(at);
         // The next add hands out the next kept record: have it fetched now.
         if (!l.spare.empty()) list_prefetch_record(&*l.spare.begin(), 2 * list_cache_line);
-        // Its entry is normally still there (a copy of the list drops them).
-        auto entry = l.where.try_emplace(&*l.current, typename pf_list<T>::place{l.current, true});
-        entry.first->second = {l.current, true};
     } else {
         l.current = l.items.emplace(at);  // value-initialised: zero-filled
-        l.where[&*l.current] = {l.current, true};
     }
+    // A kept record normally has its entry still (a copy of the list drops them).
+    l.where.insert_or_assign(&*l.current, typename pf_list<T>::place{l.current, true});
     l.has_current = true;
     return &*l.current;
 }
@@ -240,7 +246,7 @@ T* list_remove_current(pf_list<T>& l) {
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
     if constexpr (list_keeps_storage<T>) {
-        l.where[&*it].in_list = false;
+        list_mark_removed(l, *it);
         list_clear_record(*it);
         l.spare.splice(l.spare.begin(), l.items, it);
     } else {
@@ -259,8 +265,7 @@ template <typename T>
 void list_remove_all(pf_list<T>& l) {
     if constexpr (list_keeps_storage<T>) {
         for (T& record : l.items) {
-            auto entry = l.where.find(&record);
-            if (entry != l.where.end()) entry->second.in_list = false;
+            list_mark_removed(l, record);
             list_clear_record(record);
         }
         l.spare.splice(l.spare.begin(), l.items);
