@@ -44,6 +44,18 @@ void join_loop(gen_sound& s) {
     s.samples.resize(s.samples.size() - n);
 }
 
+// The length in samples of `bars` bars of 16 steps.
+std::size_t loop_samples(double step, int bars) { return std::size_t(step * 16 * bars * gen_sample_rate); }
+
+// Ends a looping theme of `loop` samples: the 400 samples past the loop fade
+// into its start, then the theme is levelled and saved.
+void save_loop(gen_sound& s, std::size_t loop, double level, const char* file) {
+    s.samples.resize(loop + 400);
+    join_loop(s);
+    gen_normalize(s, level);
+    gen_save_ogg(s, music(file));
+}
+
 void title_theme() {
     const double step = 60.0 / 120 / 4;
     const int bars = 8;
@@ -73,10 +85,7 @@ void title_theme() {
     gen_add_drums(s, 0, step, repeat("x.......x.......", bars), 'k', 0.5);
     gen_add_drums(s, 0, step, repeat("....x.......x...", bars), 's', 0.22);
     gen_add_drums(s, 0, step, repeat("x.x.x.x.x.x.x.x.", bars), 'h', 0.08);
-    s.samples.resize(std::size_t(step * 16 * bars * gen_sample_rate) + 400);
-    join_loop(s);
-    gen_normalize(s, 0.8);
-    gen_save_ogg(s, music("title_theme.ogg"));
+    save_loop(s, loop_samples(step, bars), 0.8, "title_theme.ogg");
 }
 
 void garden_theme() {
@@ -104,10 +113,7 @@ void garden_theme() {
     gen_add_pattern(s, 0, step, melody, voice(gen_wave_triangle, 0.3, {0.01, 0.15, 0.6, 0.15}, 0.5, 0.12));
     gen_add_drums(s, 0, step, repeat("x.......x.......", bars), 'k', 0.3);
     gen_add_drums(s, 0, step, repeat("..x...x...x...x.", bars), 'h', 0.05);
-    s.samples.resize(std::size_t(step * 16 * bars * gen_sample_rate) + 400);
-    join_loop(s);
-    gen_normalize(s, 0.75);
-    gen_save_ogg(s, music("garden_theme.ogg"));
+    save_loop(s, loop_samples(step, bars), 0.75, "garden_theme.ogg");
 }
 
 void workshop_theme() {
@@ -133,10 +139,7 @@ void workshop_theme() {
     gen_add_drums(s, 0, step, repeat("....x.......x...", bars), 's', 0.25);
     gen_add_drums(s, 0, step, repeat("xxxxxxxxxxxxxxxx", bars), 'h', 0.05);
     gen_add_drums(s, 0, step, repeat("..............x.", bars), 'o', 0.08);
-    s.samples.resize(std::size_t(step * 16 * bars * gen_sample_rate) + 400);
-    join_loop(s);
-    gen_normalize(s, 0.8);
-    gen_save_ogg(s, music("workshop_theme.ogg"));
+    save_loop(s, loop_samples(step, bars), 0.8, "workshop_theme.ogg");
 }
 
 void void_theme() {
@@ -158,12 +161,9 @@ void void_theme() {
     gen_add_pattern(s, 0, step, drone, voice(gen_wave_sine, 0.25, {1.5, 1.0, 0.9, 1.0}, 0.5, 0.05));
     gen_add_pattern(s, 0, step, bells, voice(gen_wave_sine, 0.16, {0.003, 0.6, 0.0, 0.3}));
     // The tails of the last bar ring on into the first: fold them back.
-    std::size_t loop = std::size_t(step * 16 * bars * gen_sample_rate);
+    const std::size_t loop = loop_samples(step, bars);
     for (std::size_t i = loop; i < s.samples.size(); ++i) s.samples[i - loop] += s.samples[i];
-    s.samples.resize(loop + 400);
-    join_loop(s);
-    gen_normalize(s, 0.7);
-    gen_save_ogg(s, music("void_theme.ogg"));
+    save_loop(s, loop, 0.7, "void_theme.ogg");
 }
 
 void intro_jingle() {
