@@ -143,6 +143,7 @@ TEST_F(DefinitionFiles, SavedLines) {
         set_form_texts(r.form);
         ASSERT_EQ(form_texts(), r.form) << r.label;
         clear_calls();
+        std::filesystem::remove(start_dir / "out.ovra");  // each row saves a new file, asked about nothing
         dialog_script_path(start + "out.ovra");
         ovra_save_definition_as("");
         EXPECT_EQ(ovra_crlf_lines(read_file("out.ovra")), r.written) << r.label;

@@ -127,7 +127,10 @@ protected:
             if (c.kind == dialog_kind_message) {
                 all.push_back(c.title + "|" + c.text + "|" + std::to_string(c.flags));
             } else {
-                const char* kind = c.kind == dialog_kind_open ? "open:" : c.kind == dialog_kind_save ? "save:" : "folder:";
+                const char* kind = c.kind == dialog_kind_open      ? "open:"
+                                   : c.kind == dialog_kind_save    ? "save:"
+                                   : c.kind == dialog_kind_replace ? "replace:"
+                                                                   : "folder:";
                 all.push_back(kind + c.title + "|" + c.default_path + "|" + c.patterns);
             }
         }

@@ -26,6 +26,7 @@ struct dialog_state {
     bool scripted = false;
     std::deque<int> answers;
     std::deque<std::string> paths;
+    std::deque<bool> replaces;
     std::vector<pf_dialog_call> calls;
 };
 
@@ -194,15 +195,33 @@ bool dialog_display_present() {
 bool dialog_script_take_path(const pf_dialog_call& call, std::string& answer) {
     if (!g_dialog.scripted) return false;
     g_dialog.calls.push_back(call);
-    answer.clear();
-    if (!g_dialog.paths.empty()) {
-        answer = g_dialog.paths.front();
-        g_dialog.paths.pop_front();
-    }
+    dialog_script_next_path(answer);
     return true;
 }
 
+bool dialog_script_next_path(std::string& answer) {
+    answer.clear();
+    if (g_dialog.paths.empty()) return false;
+    answer = g_dialog.paths.front();
+    g_dialog.paths.pop_front();
+    return true;
+}
+
+bool dialog_script_take_replace(const std::string& title, const std::string& path) {
+    pf_dialog_call call;
+    call.title = title;
+    call.kind = dialog_kind_replace;
+    call.default_path = path;
+    g_dialog.calls.push_back(call);
+    if (g_dialog.replaces.empty()) return true;
+    bool replace = g_dialog.replaces.front();
+    g_dialog.replaces.pop_front();
+    return replace;
+}
+
 void dialog_script_path(const std::string& path) { g_dialog.paths.push_back(path); }
+
+void dialog_script_replace(bool replace) { g_dialog.replaces.push_back(replace); }
 
 int dialog_message(const std::string& title, const std::string& text, int flags) {
     std::string shown = shown_text(text);
@@ -241,6 +260,7 @@ void dialog_script_end() {
     g_dialog.scripted = false;
     g_dialog.answers.clear();
     g_dialog.paths.clear();
+    g_dialog.replaces.clear();
 }
 
 const std::vector<pf_dialog_call>& dialog_script_calls() { return g_dialog.calls; }

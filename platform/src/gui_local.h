@@ -132,5 +132,11 @@ struct pf_dialog_call;
 // While answers are scripted: records the call and gives the next scripted
 // path ("" when none is left); false when nothing is scripted.
 bool dialog_script_take_path(const pf_dialog_call& call, std::string& answer);
+// While scripted, the path picked after a declined replace (false when none
+// is left: the requester is cancelled).
+bool dialog_script_next_path(std::string& answer);
+// While scripted, records the question whether to replace `path` and
+// answers it (true replaces).
+bool dialog_script_take_replace(const std::string& title, const std::string& path);
 // True when the video driver can show a dialog (not offscreen or dummy).
 bool dialog_display_present();

@@ -83,8 +83,37 @@ void apply_default(GtkFileChooser* chooser, GtkFileChooserAction action, const s
     }
 }
 
+std::string with_default_extension(const std::string& path, const std::string& extension) {
+    if (path.empty() || extension.empty() || !path_extension(path).empty()) return path;
+    return path + extension;
+}
+
+// A save would replace something: a file, or a link to one.
+bool file_in_the_way(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path p(path_native(path));
+    return std::filesystem::exists(p, ignored) && !std::filesystem::is_directory(p, ignored);
+}
+
+// GTK's own question, worded as its file chooser words it.
+bool ask_replace(GtkWindow* parent, const std::string& path) {
+    std::filesystem::path p(path_native(path));
+    GtkWidget* box = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                            "A file named \u201c%s\u201d already exists.  Do you want to replace it?",
+                                            p.filename().string().c_str());
+    gtk_message_dialog_format_secondary_text(
+        GTK_MESSAGE_DIALOG(box), "The file already exists in \u201c%s\u201d.  Replacing it will overwrite its contents.",
+        p.parent_path().string().c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_ACCEPT);
+    bool replace = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(box);
+    return replace;
+}
+
 std::string run_chooser(GtkFileChooserAction action, const std::string& title, const std::string& default_path,
-                        const std::string& patterns, int pattern_index) {
+                        const std::string& patterns, int pattern_index, const std::string& default_extension) {
     const char* accept = action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Open";
     if (action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) accept = "_Select";
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
@@ -93,7 +122,9 @@ std::string run_chooser(GtkFileChooserAction action, const std::string& title, c
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_default_size(GTK_WINDOW(dialog), 800, 560);
     gtk_file_chooser_set_local_only(chooser, TRUE);
-    // As on Windows without a prompt: the program decides about overwriting.
+    // The question about replacing a file is asked below, once the
+    // default extension is on the name, so it asks about the file that
+    // would really be written.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
 
     std::vector<requester_filter> filters = requester_parse_patterns(patterns);
@@ -109,12 +140,15 @@ std::string run_chooser(GtkFileChooserAction action, const std::string& title, c
     apply_default(chooser, action, default_path);
 
     std::string answer;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         gchar* chosen = gtk_file_chooser_get_filename(chooser);
-        if (chosen) {
-            answer = chosen;
-            g_free(chosen);
-        }
+        if (!chosen) continue;
+        answer = chosen;
+        g_free(chosen);
+        if (action != GTK_FILE_CHOOSER_ACTION_SAVE) break;
+        answer = with_default_extension(answer, default_extension);
+        if (!file_in_the_way(answer) || ask_replace(GTK_WINDOW(dialog), answer)) break;
+        answer.clear();
     }
     gtk_widget_destroy(dialog);
     dialog_gtk_settle();
@@ -151,8 +185,18 @@ std::string ending_with_separator(const std::string& folder) {
     return folder + "/";
 }
 
+// A scripted save answers the replace question from the script; declining
+// takes the next scripted path, as a user picks another name.
+std::string scripted_save(const std::string& title, std::string answer, const std::string& default_extension) {
+    for (;;) {
+        answer = with_default_extension(answer, default_extension);
+        if (answer.empty() || !file_in_the_way(answer) || dialog_script_take_replace(title, answer)) return answer;
+        if (!dialog_script_next_path(answer)) return std::string();
+    }
+}
+
 std::string pick(int kind, const std::string& title, const std::string& default_path, const std::string& patterns,
-                 int pattern_index) {
+                 int pattern_index, const std::string& default_extension) {
     pf_dialog_call call;
     call.title = title;
     call.kind = kind;
@@ -160,12 +204,14 @@ std::string pick(int kind, const std::string& title, const std::string& default_
     call.patterns = patterns;
     call.pattern_index = pattern_index;
     std::string answer;
-    if (dialog_script_take_path(call, answer)) return answer;
+    if (dialog_script_take_path(call, answer)) {
+        return kind == dialog_kind_save ? scripted_save(title, answer, default_extension) : answer;
+    }
     if (dialog_display_present() && dialog_gtk_ready()) {
         GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
         if (kind == dialog_kind_save) action = GTK_FILE_CHOOSER_ACTION_SAVE;
         if (kind == dialog_kind_folder) action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
-        return run_chooser(action, title, default_path, patterns, pattern_index);
+        return run_chooser(action, title, default_path, patterns, pattern_index, default_extension);
     }
     std::fprintf(stderr, "%s\n[requester cancelled: no display]\n", title.c_str());
     std::fflush(stderr);
@@ -176,14 +222,15 @@ std::string pick(int kind, const std::string& title, const std::string& default_
 
 std::string dialog_pick_file_to_open(const std::string& title, const std::string& default_path,
                                      const std::string& patterns, int pattern_index) {
-    return pick(dialog_kind_open, title, default_path, patterns, pattern_index);
+    return pick(dialog_kind_open, title, default_path, patterns, pattern_index, std::string());
 }
 
 std::string dialog_pick_file_to_save(const std::string& title, const std::string& default_path,
-                                     const std::string& patterns, int pattern_index) {
-    return pick(dialog_kind_save, title, default_path, patterns, pattern_index);
+                                     const std::string& patterns, int pattern_index,
+                                     const std::string& default_extension) {
+    return pick(dialog_kind_save, title, default_path, patterns, pattern_index, default_extension);
 }
 
 std::string dialog_pick_folder(const std::string& title, const std::string& initial_folder) {
-    return ending_with_separator(pick(dialog_kind_folder, title, initial_folder, std::string(), 0));
+    return ending_with_separator(pick(dialog_kind_folder, title, initial_folder, std::string(), 0, std::string()));
 }

@@ -7,6 +7,7 @@
 
 #include "../src/gui_local.h"
 #include "platform/dialog.h"
+#include "temp_start_dir.h"
 
 namespace {
 
@@ -53,6 +54,59 @@ TEST_F(RequesterTest, RequestersAreRecordedWithBoxesInOrder) {
     EXPECT_EQ(calls[1].title, "QUIT DRAVIK?");
     EXPECT_EQ(calls[2].kind, dialog_kind_folder);
     EXPECT_EQ(calls[2].default_path, "/res/");
+}
+
+// The save requester puts the default extension on a bare name and asks
+// before it hands back a file that exists; declining takes the next pick.
+class SaveRequesterTest : public RequesterTest, public temp_start_dir {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(enter_start_dir("pf_save_requester_"));
+        write_raw("meadow.worldmap", "old map");
+        write_raw("meadow.area", "old area");
+        write_raw("maps/keep", "");
+        std::filesystem::create_directory(start_dir / "folder.worldmap");
+    }
+    void TearDown() override {
+        RequesterTest::TearDown();
+        leave_start_dir();
+    }
+};
+
+TEST_F(SaveRequesterTest, BareNamesGetTheExtensionAndExistingFilesAreAskedAbout) {
+    const struct {
+        std::vector<std::string> picks;
+        std::vector<bool> replaces;
+        std::string extension;
+        std::string answer;
+        std::vector<std::string> asked_about;
+    } rows[] = {
+        {{"new"}, {}, ".worldmap", "new.worldmap", {}},
+        {{"new.map"}, {}, ".worldmap", "new.map", {}},
+        {{"new"}, {}, "", "new", {}},
+        {{"meadow"}, {false}, ".worldmap", "", {"meadow.worldmap"}},
+        {{"meadow"}, {true}, ".worldmap", "meadow.worldmap", {"meadow.worldmap"}},
+        {{"meadow.area", "fresh"}, {false}, ".worldmap", "fresh.worldmap", {"meadow.area"}},
+        {{"meadow.area", "meadow"}, {false, false}, ".worldmap", "", {"meadow.area", "meadow.worldmap"}},
+        {{"maps/keep"}, {}, "", "maps/keep", {"maps/keep"}},  // an empty queue replaces
+        {{"folder"}, {}, ".worldmap", "folder.worldmap", {}},  // a folder is no file to replace
+        {{}, {}, ".worldmap", "", {}},
+    };
+    for (const auto& r : rows) {
+        dialog_script_begin();
+        for (const std::string& p : r.picks) dialog_script_path(p);
+        for (bool replace : r.replaces) dialog_script_replace(replace);
+        EXPECT_EQ(dialog_pick_file_to_save("SAVE MAP: ", "", "*.worldmap", 0, r.extension), r.answer)
+            << (r.picks.empty() ? "" : r.picks[0]);
+        std::vector<std::string> asked;
+        for (const pf_dialog_call& call : dialog_script_calls()) {
+            if (call.kind == dialog_kind_replace) asked.push_back(call.default_path);
+        }
+        EXPECT_EQ(asked, r.asked_about) << (r.picks.empty() ? "" : r.picks[0]);
+        dialog_script_end();
+    }
+    EXPECT_EQ(read_file("meadow.worldmap"), "old map");
+    EXPECT_EQ(read_file("meadow.area"), "old area");
 }
 
 TEST_F(RequesterTest, WithoutDisplayOrScriptARequesterCancels) {
