@@ -113,7 +113,8 @@ void engine_run_emitter();
 // collection that reaches the total completes it.
 void engine_collect_quest_object();
 // Opens the way on: "#PORTAL", "#SPHERE_TELEPORT", "#GLITTER_WHITE" become
-// active, "#STOP_GATE" inactive; any other current object is left alone.
+// active (unless the kill handling changed them), "#STOP_GATE" inactive;
+// any other current object is left alone.
 void engine_activate_quest_objects();
 // Quest sound kinds; only the completion sound plays.
 enum {
