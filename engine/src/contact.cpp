@@ -156,7 +156,11 @@ void engine_kill_current_object() {
 
 void engine_change_object() {
     world_object* o = engine_current_object();
-    if (!o) return;
+    if (!o || o->killed != 0) return;
+    // A crate that keeps its collision is pushed on every tick, and a quest
+    // portal is woken again after its life time: each would otherwise be
+    // counted and spawn a copy again and again.
+    o->killed = 1;
     if (o->change_on_collision != 0) o->collision = 0;
     if (o->add_to_quest > 0) {
         engine_contact.collect_quest_object();

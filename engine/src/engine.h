@@ -66,6 +66,9 @@ enum {
     engine_error_sprite_system = 11,
 };
 void engine_report_error(std::int32_t code, const std::string& text);
+// Error 9 for a requested map that the world file list does not hold; its
+// log entry names that map.
+void engine_report_missing_map(const std::string& name);
 // The text of an error box; question: ends with "Continue Runtime?".
 std::string engine_error_box_text(std::int32_t code, const std::string& text, bool question);
 void engine_write_log_header();
@@ -113,7 +116,8 @@ void engine_run_emitter();
 // collection that reaches the total completes it.
 void engine_collect_quest_object();
 // Opens the way on: "#PORTAL", "#SPHERE_TELEPORT", "#GLITTER_WHITE" become
-// active, "#STOP_GATE" inactive; any other current object is left alone.
+// active (unless the kill handling changed them), "#STOP_GATE" inactive;
+// any other current object is left alone.
 void engine_activate_quest_objects();
 // Quest sound kinds; only the completion sound plays.
 enum {

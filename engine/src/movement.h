@@ -50,6 +50,7 @@ void engine_hit_object(std::int32_t reason);
 void engine_deactivate_object();
 void engine_kill_object();
 void engine_kill_current_object();
+// Once per record: collects a quest object and spawns its alternative.
 void engine_change_object();
 // Appends the current object's alternative as a new object at its place
 // and layer, counts it into the quest and sorts the list by layer; the new

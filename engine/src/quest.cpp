@@ -29,8 +29,11 @@ void engine_activate_quest_objects() {
     world_object* o = engine_current_object();
     if (!o) return;
     const std::string& name = o->internal_name;
-    if (text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE"))
-        o->is_active = 1;
+    // A record the kill handling changed has handed over to its alternative:
+    // woken, it would run out of time and change once more.
+    if (text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE")) {
+        if (o->killed == 0) o->is_active = 1;
+    }
     else if (text_equal(name, "#STOP_GATE"))
         o->is_active = 0;
 }

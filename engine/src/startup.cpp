@@ -258,8 +258,15 @@ void engine_load_fonts() {
 }
 
 void engine_check_snapshot_dir() {
-    pf_handle scan = dir_scan_begin(pf_auto, engine.profile_directory + engine.snapshot_directory, "*.*");
-    engine.snapshot_directory = engine.profile_directory + engine.snapshot_directory;
+    const std::string value = engine.snapshot_directory;
+    engine.snapshot_directory = engine.profile_directory + value;
+    // The flag tells of the folder named last.
+    engine.snapshot_directory_ok = 0;
+    // The settings name a folder under the home folder: one elsewhere is
+    // refused as a folder that cannot be made, so that nothing is made or
+    // emptied outside it.
+    if (!path_stays_inside(value)) return;
+    pf_handle scan = dir_scan_begin(pf_auto, engine.snapshot_directory, "*.*");
     if (dir_scan_valid(scan)) {
         engine.snapshot_directory_ok = 1;
         dir_scan_end(scan);

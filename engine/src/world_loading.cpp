@@ -161,7 +161,7 @@ void engine_load_world(const std::string& name) {
     if (!record) {
         // Never another map in its place: the world stays empty.
         e.loaded_map_file.clear();
-        engine_report_error(engine_error_world_folder, name);
+        engine_report_missing_map(name);
     } else {
         const std::string map_file_name = record->map_file_name;
         map_load_scope scope;

@@ -134,6 +134,11 @@ struct world_object {
     std::int8_t dynamic;            // 1: needs per-tick processing
     std::int32_t change_on_random;
     std::int8_t removable;          // kill handling acts only on these
+    // 1 once the kill handling has changed the record: it is collected and
+    // gives birth to its alternative once, however often it is touched,
+    // runs out of time or is drawn by chance again, and the completed
+    // quest no longer wakes it.
+    std::int8_t killed;
     std::int8_t definition_loaded;  // graphic loaded in stream mode, or a spawned copy
     std::int8_t add_to_quest;       // positive: a quest object
     // 1 once the loader has visited the record in any mode, whatever came

@@ -13,9 +13,11 @@
 #include "platform/draw.h"
 #include "platform/sound.h"
 
-// The sample game of the checkout, found from this file's own place.
+// The sample game of the checkout. An absolute path from the build: the
+// tests run in a temporary folder, and a compiler cache may hand the
+// compiler relative source paths (so __FILE__ would be relative too).
 inline std::filesystem::path e2e_game_folder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+    return std::filesystem::path(GAME_SOURCE_DIR);
 }
 
 // Where things stand in the world: tile corners of the game's 32-pixel grid.

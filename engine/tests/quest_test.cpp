@@ -138,6 +138,33 @@ TEST_F(quest, TheCompletedQuestOpensPortalsAndShutsGatesEveryFrame) {
     EXPECT_EQ(quest_sound_plays(), 1);
 }
 
+// A record the kill handling changed has handed over to its alternative:
+// the completed quest does not wake it (it would run out of time and
+// change again), nor put it down; a changed gate is still shut.
+TEST_F(quest, TheCompletedQuestDoesNotWakeChangedRecords) {
+    const struct {
+        const char* name;
+        int active_before;
+        int active_after;
+    } rows[] = {
+        {"#PORTAL", 0, 0},
+        {"#SPHERE_TELEPORT", 0, 0},
+        {"#GLITTER_WHITE", 0, 0},
+        {"#PORTAL", 1, 1},
+        {"#STOP_GATE", 1, 0},
+    };
+    std::vector<world_object*> objects;
+    for (const auto& row : rows) {
+        objects.push_back(add_object(row.name, static_cast<std::int8_t>(row.active_before)));
+        objects.back()->killed = 1;
+    }
+    engine.quest.total = 1;
+    collect(add_object("#GEM", 1));
+    frame_upkeep();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(objects[i]->is_active, rows[i].active_after) << rows[i].name << " " << rows[i].active_before;
+}
+
 TEST_F(quest, WithoutAQuestSoundCompletionStillOpensTheWay) {
     sound_free(gems);
     sound_test_clear();

@@ -1,7 +1,10 @@
 // The engine settings file, the player sound settings, the release check,
 // the snapshot folder, fonts and the output geometry.
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -287,6 +290,68 @@ TEST_F(settings_file_test, snapshot_given_twice_checks_twice_under_the_profile) 
     engine_apply_setting("ENGINE_SNAP_SHOT", "two/");
     EXPECT_EQ(engine.snapshot_directory, engine.profile_directory + "two/");
     EXPECT_TRUE(std::filesystem::exists(start_dir / "two" / "validdirectory.vx93"));
+}
+
+// Every file and folder under a folder, with the text of each file.
+std::map<std::string, std::string> tree_of(const std::filesystem::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string text;
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        tree[std::filesystem::relative(entry.path(), root).generic_string()] = text;
+    }
+    return tree;
+}
+
+// A value that is absolute or climbs out of the home folder is refused
+// like a folder that cannot be made: nothing is made or emptied anywhere,
+// and the flag says not valid, even after a folder that was.
+TEST_F(settings_file_test, snapshot_folder_stays_inside_the_profile) {
+    struct row {
+        const char* name;
+        std::string value;  // "@" stands for the start folder (absolute)
+        int ok;
+        const char* made;  // marker made under the start folder, "" none
+    };
+    const row rows[] = {
+        {"relative", "made/", 1, "home/made/validdirectory.vx93"},
+        {"down and up again", "snaps/../more/", 1, "home/more/validdirectory.vx93"},
+        {"absolute", "@/outside/", 0, ""},
+        {"absolute to an existing folder", "@/kept/", 0, ""},
+        {"parent", "..", 0, ""},
+        {"parent's folder", "../escaped/", 0, ""},
+        {"existing parent's folder", "../kept/", 0, ""},
+        {"climbs out further down", "a/../../b/", 0, ""},
+        {"Windows separators", "..\\escaped\\", 0, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(start_dir / "home");
+        std::filesystem::create_directories(start_dir / "home/snaps");
+        std::filesystem::create_directories(start_dir / "kept");
+        write_file("kept/validdirectory.vx93", {"kept"});
+        engine.profile_directory = (start_dir / "home").string() + "/";
+        // A valid folder first: a refused one must not leave its flag set.
+        engine_apply_setting("ENGINE_SNAP_SHOT", "snaps/");
+        ASSERT_EQ(engine.snapshot_directory_ok, 1);
+        const auto before = tree_of(start_dir);
+
+        std::string value = r.value;
+        if (value[0] == '@') value = start_dir.string() + value.substr(1);
+        engine_apply_setting("ENGINE_SNAP_SHOT", value);
+
+        EXPECT_EQ(engine.snapshot_directory, engine.profile_directory + value);
+        EXPECT_EQ(engine.snapshot_directory_ok, r.ok);
+        auto after = tree_of(start_dir);
+        if (*r.made) {
+            EXPECT_EQ(after.erase(r.made), 1u) << "marker made";
+            after.erase(std::filesystem::path(r.made).parent_path().generic_string());
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 // --- Fonts --------------------------------------------------------------------

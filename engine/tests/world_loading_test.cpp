@@ -178,9 +178,9 @@ TEST_F(world_loading, TheRequestedNameMustMatchARecordExactly) {
         ASSERT_EQ(boxes().size(), 3u);
         EXPECT_EQ(boxes()[0].text, engine_error_box_text(engine_error_world_folder, r.requested, false));
         EXPECT_EQ(boxes()[2].title, summary_title);
-        // The log's map line does not name another map.
+        // The log names the map asked for, not another one.
         std::string added = read_file("data/LOG/engine_log_file.txt").substr(log_before.size());
-        EXPECT_EQ(added.substr(0, 2), "\r\n");
+        EXPECT_EQ(added, std::string(r.requested) + "\r\nOVRA FILE NOT FOUND   \r\nGFX NOT FOUND         \r\n");
     }
 }
 
@@ -195,6 +195,48 @@ TEST_F(world_loading, AnEmptyWorldFileListLeavesAnEmptyWorld) {
         ASSERT_EQ(boxes().size(), 3u);
         EXPECT_EQ(boxes()[0].text, engine_error_box_text(engine_error_world_folder, "TITLE.worldmap", false));
         EXPECT_EQ(summary_boxes(), 1);
+    }
+}
+
+// With silent errors the log is the only trace of a map that is not there:
+// its entry names the map, and no path that failed in an earlier load.
+TEST_F(world_loading, TheLogEntryOfAMissingMapNamesIt) {
+    write_map("0.worldmap", test_editor_map({{"a.ovra", "1", "0", "0"}}));
+    std::filesystem::create_directories(start_dir / "data/empty");
+    const struct {
+        const char* name;
+        const char* world_folder;
+        std::int8_t silent;
+        std::size_t boxes;  // error 9's two, then the summary
+    } rows[] = {
+        {"other maps listed, silent", "data/world/", 1, 1},
+        {"other maps listed, asking", "data/world/", 0, 3},
+        {"no map listed, silent", "data/empty/", 1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_remove_all(engine.world_files);
+        engine.silent_error = 1;
+        engine.world_folder = engine.start_directory + r.world_folder;
+        engine_build_world_file_list();
+        engine.silent_error = r.silent;
+        engine.loaded_map = "0.worldmap";
+        engine.failed_definition_path = "data/gfx/earlier.ovra";
+        engine.failed_graphic_path = "data/gfx/earlier.png";
+        open_log();
+        dialog_script_begin();
+        for (std::size_t i = 1; i < r.boxes; ++i) dialog_script_answer(dialog_answer_yes);
+
+        engine_load_world("1.worldmap");
+
+        EXPECT_EQ(engine.error_count, 1);
+        EXPECT_EQ(boxes().size(), r.boxes);
+        file_flush(engine.log_file);
+        const std::vector<std::string> log = read_lines_crlf("data/LOG/engine_log_file.txt");
+        ASSERT_EQ(log.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.end()),
+                  (std::vector<std::string>{"1.worldmap", "OVRA FILE NOT FOUND   ", "GFX NOT FOUND         "}));
+        file_release(engine.log_file);
     }
 }
 

@@ -37,6 +37,34 @@ TEST(Path, Parts) {
     EXPECT_EQ(path_native("data\\ini\\ini.ini"), "data/ini/ini.ini");
 }
 
+TEST(Path, StaysInsideTheFolderItIsJoinedTo) {
+    struct row {
+        const char* path;
+        bool inside;
+    };
+    const row rows[] = {
+        {"snaps/", true},
+        {"", true},
+        {".local/share/snaps/", true},
+        {"./snaps", true},
+        {"a/../b/", true},
+        {"a/..", true},
+        {"...", true},
+        {"..snaps/", true},
+        {"..", false},
+        {"../escaped/", false},
+        {"a/../../b/", false},
+        {"./../b", false},
+        {"..\\escaped\\", false},
+        {"a\\..\\..\\b", false},
+        {"/tmp/snaps/", false},
+        {"\\snaps", false},
+        {"C:\\snaps\\", false},
+        {"c:snaps", false},
+    };
+    for (const row& r : rows) EXPECT_EQ(path_stays_inside(r.path), r.inside) << r.path;
+}
+
 TEST(Path, FoldersEndWithASeparator) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

@@ -85,3 +85,8 @@ std::string path_file_name(const std::string& path, bool with_extension = true);
 std::string path_extension(const std::string& path);   // without the dot, "" when none
 std::string path_folder_part(const std::string& path); // ends with its separator, "" when none
 std::string path_native(const std::string& path);      // "\" turned into "/"
+// True when a path joined to a folder names a place inside that folder: it
+// is not absolute (a leading separator or a drive letter) and no ".."
+// climbs above where it starts ("a/../b" stays, "a/../../b" leaves). Read
+// by its text alone; links are not followed.
+bool path_stays_inside(const std::string& relative);
