@@ -177,12 +177,12 @@ namespace {
 // One walk over every map object's definition: numbered, so that a file
 // is compared with the disk once per walk, and a batch of picture loads.
 // Ends also when a report ends the program under a test.
-struct definition_walk {
-    definition_walk() {
+struct definition_walk_scope {
+    definition_walk_scope() {
         dk.definition_walk = ++dk.definition_walks;
         sprite_cache_batch_begin();
     }
-    ~definition_walk() {
+    ~definition_walk_scope() {
         sprite_cache_batch_end();
         dk.definition_walk = 0;
     }
@@ -190,7 +190,7 @@ struct definition_walk {
 }  // namespace
 
 void dk_load_map_object_definitions() {
-    definition_walk walk;
+    definition_walk_scope walk;
     list_rewind(dk.map_objects);
     while (list_advance(dk.map_objects)) dk_read_map_object_definition();
 }

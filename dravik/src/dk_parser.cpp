@@ -232,9 +232,9 @@ void dk_parse_world_map(pf_handle file) {
 namespace {
 // Undo and redo apply kept definitions instead of reading them again; the
 // switch goes off also when a report ends the program under a test.
-struct reuse_definitions {
-    explicit reuse_definitions(bool on) { dk.reuse_definitions = on ? 1 : 0; }
-    ~reuse_definitions() { dk.reuse_definitions = 0; }
+struct reuse_scope {
+    explicit reuse_scope(bool on) { dk.reuse_definitions = on ? 1 : 0; }
+    ~reuse_scope() { dk.reuse_definitions = 0; }
 };
 }  // namespace
 
@@ -264,7 +264,7 @@ void dk_load_map(int code) {
         dk.map_changed = 0;
     }
     {
-        reuse_definitions reuse(cache_file);
+        reuse_scope reuse(cache_file);
         dk_parse_world_map(file);
     }
     file_release(file);
