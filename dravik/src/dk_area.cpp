@@ -301,9 +301,16 @@ void dk_add_area(int code) {
     if (path.empty()) return;
     pf_handle file = file_open_read(pf_auto, path);
     if (!file_handle_valid(file)) return;
+    // Changed already while the definitions are read: a resource folder
+    // chosen after a missing picture would otherwise end the editor
+    // without offering to save the map.
+    const std::int64_t before = list_count(dk.map_objects);
+    const std::int8_t changed_before = dk.map_changed;
+    dk.map_changed = 1;
     dk_parse_area(file);
     file_release(file);
     dk_sort_map_objects();
+    if (list_count(dk.map_objects) == before) dk.map_changed = changed_before;
 }
 
 void dk_load_area_as_map() {
@@ -320,6 +327,7 @@ void dk_load_area_as_map() {
     }
     file_set_position(file, 0);
     dk_clear_map();
+    dk.map_changed = 1;  // the map is the area now, saved as no world map
     dk_parse_area(file);
     file_release(file);
     dk_sort_map_objects();

@@ -29,6 +29,10 @@ constexpr std::int8_t dk_show_all_layers = -127;
 // Start of the smallest map position of an area being saved.
 constexpr float dk_area_origin_start = 65000.0f;
 constexpr std::int32_t dk_opaque = 255;  // intensity 255 minus a transparency
+// Children one procedural run places at most: a definition asking for
+// millions cannot freeze the editor or fill its memory. The run stops
+// there and says so.
+constexpr std::int32_t dk_procedural_child_limit = 10000;
 // The event loop waits this long for a window event before drawing anyway.
 constexpr std::int64_t dk_event_wait_ms = 5;
 
@@ -80,6 +84,7 @@ constexpr const char* dk_pattern_load_map = "WORLDMAP FILES|*.worldmap";
 constexpr const char* dk_title_info = "DRAVIK INFO:";
 constexpr const char* dk_text_created = " CREATED";
 constexpr const char* dk_text_not_created = " NOT CREATED, WRITING FAILED";
+constexpr const char* dk_text_unsaved_changes = "THE MAP HAS CHANGES THAT ARE NOT SAVED.\rSAVE THE MAP FIRST?";
 constexpr const char* dk_caption_loading_map =
     "************************** LOADING MAP ************************** Please Wait :) "
     "******************************";

@@ -1,6 +1,7 @@
 // The editor's one reporting routine: a requester per report type, and the
 // decision whether the program goes on.
 #include "dk_const.h"
+#include "dk_vars.h"
 #include "dravik.h"
 #include "platform/dialog.h"
 #include "platform/runtime.h"
@@ -28,7 +29,11 @@ void dk_report(int type, const std::string& text) {
         dk_set_resource_folder();  // returns only when cancelled
         break;
     case dk_report_clear_map:
-        if (dialog_message(dk_title_warning, text, dialog_yes_no) == dialog_answer_yes) dk_clear_map();
+        if (!dk_offer_to_save()) break;  // Cancel keeps the map
+        if (dialog_message(dk_title_warning, text, dialog_yes_no) == dialog_answer_yes) {
+            dk_clear_map();
+            dk.map_changed = 0;  // nothing on it to lose
+        }
         break;
     case dk_report_end_fatal:
         dialog_message(dk_title_end_fatal, text, dialog_ok);

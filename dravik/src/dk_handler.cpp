@@ -64,6 +64,7 @@ static void place_selected_at_mouse() {
     }
     dk_map_object* object = add_after_last();
     if (!object) return;
+    dk.map_changed = 1;
 
     object->sprite = sprite_clone(s.sprite, pf_auto);
     // The picture's centre lies under the mouse, where the frame draws it.
@@ -123,6 +124,7 @@ void dk_delete_objects_under_pointer() {
         const pf_handle sprite = object->sprite;
         list_remove_current(dk.map_objects);  // the walk goes on after the previous record
         sprite_free(sprite);
+        dk.map_changed = 1;
     }
 }
 
@@ -166,6 +168,7 @@ void dk_on_keyboard(pf_handle window) {
 // --- Swapping the axes ----------------------------------------------------------
 
 void dk_swap_map_axes() {
+    if (list_count(dk.map_objects) > 0) dk.map_changed = 1;
     list_rewind(dk.map_objects);
     while (dk_map_object* object = list_advance(dk.map_objects)) std::swap(object->x, object->y);
 }

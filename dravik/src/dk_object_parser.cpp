@@ -31,16 +31,32 @@ static void report_missing(const std::string& path) {
     if (dk.ignore_errors != 1) dk_report(dk_report_missing_picture, dk_text_no_gfx + path);
 }
 
+// Keeps the picture decoded while no map object holds it: undo and redo
+// free every map object's picture before they load the same ones again.
+// The kept sprite is renewed once per walk, so a picture changed on disk
+// is not held past the next one.
+static void keep_picture(const std::string& path, pf_handle loaded) {
+    dk_known_picture& kept = dk.known_pictures[path];
+    const bool fresh = dk.definition_walk != 0 && kept.kept_in_walk == dk.definition_walk;
+    if (fresh && sprite_exists(kept.sprite)) return;
+    if (sprite_exists(kept.sprite)) sprite_free(kept.sprite);
+    kept.sprite = sprite_clone(loaded, pf_auto);
+    kept.kept_in_walk = dk.definition_walk;
+}
+
 static void load_map_object_picture(dk_map_object& object, const std::string& value) {
     if (sprite_exists(object.sprite)) sprite_free(object.sprite);  // the definition read again
     const std::string path = dk.resource_folder + path_file_name(value);
     object.sprite = sprite_load(pf_auto, path, sprite_flag_alpha);
-    if (!sprite_exists(object.sprite)) report_missing(path);
+    if (!sprite_exists(object.sprite)) {
+        report_missing(path);
+        return;
+    }
+    keep_picture(path, object.sprite);
 }
 
-static void apply_map_object_pair(dk_map_object& object, const ovra_line_pair& pair) {
-    const std::string& v = pair.value;
-    switch (pair.keyword) {
+static void apply_map_object_pair(dk_map_object& object, ovra_keyword_id keyword, const std::string& v) {
+    switch (keyword) {
     case ovra_kw_source:
         load_map_object_picture(object, v);
         break;
@@ -99,22 +115,82 @@ static void apply_map_object_pair(dk_map_object& object, const ovra_line_pair& p
     }
 }
 
+// True when the kept definition still stands for its file: compared with
+// the disk once per walk (every read outside a walk compares).
+static bool known_definition_current(dk_known_definition& known, const std::string& path) {
+    if (dk.definition_walk != 0 && known.checked_in_walk == dk.definition_walk) return true;
+    pf_file_stamp now;
+    if (!file_stamp(path, now) || !file_stamps_equal(now, known.stamp)) return false;
+    known.checked_in_walk = dk.definition_walk;
+    return true;
+}
+
+// Undo and redo: the pairs of an unchanged definition applied again in
+// their order, which does all that reading the file would (a new random
+// angle, the quest count, a base spawnable again). False when the file
+// has to be read.
+static bool apply_known_definition(dk_map_object& object, const std::string& path) {
+    auto found = dk.known_definitions.find(path);
+    if (found == dk.known_definitions.end()) return false;
+    if (!known_definition_current(found->second, path)) {
+        dk.known_definitions.erase(found);
+        return false;
+    }
+    for (const auto& pair : found->second.pairs) apply_map_object_pair(object, pair.first, pair.second);
+    return true;
+}
+
 void dk_read_map_object_definition() {
     dk_map_object* object = list_current(dk.map_objects);
     if (!object) return;
     const std::string path = dk.resource_folder + object->definition_file;
+    if (dk.reuse_definitions == 1 && apply_known_definition(*object, path)) return;
+
+    // The file is kept unless this walk has kept it already. Its stamp is
+    // taken before reading, so a change made meanwhile shows next time.
+    auto found = dk.known_definitions.find(path);
+    const bool kept = found != dk.known_definitions.end() && dk.definition_walk != 0 &&
+                      found->second.checked_in_walk == dk.definition_walk;
+    dk_known_definition known;
+    const bool keep = !kept && file_stamp(path, known.stamp);
+
     pf_handle file = file_open_read(pf_auto, path);
     if (!file_handle_valid(file)) {
+        if (found != dk.known_definitions.end()) dk.known_definitions.erase(found);
         report_missing(path);
         return;
     }
     ovra_line_pair pair;
-    while (ovra_read_keyword_driven(file, ovra_reader_map_object, false, pair))
-        if (pair.keyword != ovra_kw_unknown) apply_map_object_pair(*object, pair);
+    while (ovra_read_keyword_driven(file, ovra_reader_map_object, false, pair)) {
+        if (pair.keyword == ovra_kw_unknown) continue;
+        if (keep) known.pairs.emplace_back(pair.keyword, pair.value);
+        apply_map_object_pair(*object, pair.keyword, pair.value);
+    }
     file_release(file);
+    if (keep) {
+        known.checked_in_walk = dk.definition_walk;
+        dk.known_definitions[path] = std::move(known);
+    }
 }
 
+namespace {
+// One walk over every map object's definition: numbered, so that a file
+// is compared with the disk once per walk, and a batch of picture loads.
+// Ends also when a report ends the program under a test.
+struct definition_walk_scope {
+    definition_walk_scope() {
+        dk.definition_walk = ++dk.definition_walks;
+        sprite_cache_batch_begin();
+    }
+    ~definition_walk_scope() {
+        sprite_cache_batch_end();
+        dk.definition_walk = 0;
+    }
+};
+}  // namespace
+
 void dk_load_map_object_definitions() {
+    definition_walk_scope walk;
     list_rewind(dk.map_objects);
     while (list_advance(dk.map_objects)) dk_read_map_object_definition();
 }

@@ -35,6 +35,24 @@ std::string dk_requester_default_path() {
     return dk.requester_path;
 }
 
+bool dk_is_world_map_path(const std::string& path) {
+    // Matched as the engine's listing of the world folder matches it.
+    return !path.empty() && dir_pattern_match(path_file_name(path), dk_pattern_save_map);
+}
+
+std::string dk_map_requester_default_path() {
+    // Never an area, a picture or a cache file: a Return in the requester
+    // would write the world map over it.
+    if (dk_is_world_map_path(dk.map_file)) return dk.map_file;
+    return dk.map_folder;
+}
+
+// The map now stands for this world map file.
+static void remember_map_file(const std::string& path) {
+    dk.map_file = path;
+    dk.map_folder = path_folder_part(path);
+}
+
 // --- Saving -----------------------------------------------------------------
 
 // The file's lines; quest_total counts the written quest objects.
@@ -86,7 +104,9 @@ void dk_save_map(int code) {
     if (cache_file) {
         path = dk_cache_file_name(dk.cache_slot);
     } else {
-        dk.map_path = dialog_pick_file_to_save(dk_title_save_map, dk_requester_default_path(), dk_pattern_save_map, 0);
+        // A bare name gets ".worldmap": the engine lists only those.
+        dk.map_path = dialog_pick_file_to_save(dk_title_save_map, dk_map_requester_default_path(), dk_pattern_save_map,
+                                               0, worldmap_extension);
         if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
         path = dk.map_path;
     }
@@ -115,10 +135,24 @@ void dk_save_map(int code) {
     if (cache_file) {
         remove_cache_files_above(dk.cache_slot);
         dk.cache_slot += 1;
+        dk.map_changed = 1;  // an undo step is an edit
+    } else {
+        remember_map_file(path);
+        dk.map_changed = 0;
     }
     dk.cache_top = dk.cache_slot;  // a saved world map ends the redo range too
     if (!cache_file)
         dialog_message(dk_title_info, dk.map_path + "\r" + dk_text_created, dialog_ok | dialog_icon_information);
+}
+
+bool dk_offer_to_save() {
+    if (dk.map_changed != 1) return true;
+    const int answer = dialog_message(dk_title_warning, dk_text_unsaved_changes, dialog_yes_no_cancel);
+    if (answer == dialog_answer_no) return true;
+    if (answer != dialog_answer_yes) return false;  // Cancel, or the box closed
+    dk_save_map(dk_code_requester);
+    // A cancelled or failed save keeps the editor where it was.
+    return dk.map_changed == 0;
 }
 
 // --- Loading ----------------------------------------------------------------
@@ -195,12 +229,24 @@ void dk_parse_world_map(pf_handle file) {
     dk_load_map_object_definitions();
 }
 
+namespace {
+// Undo and redo apply kept definitions instead of reading them again; the
+// switch goes off also when a report ends the program under a test.
+struct reuse_scope {
+    explicit reuse_scope(bool on) { dk.reuse_definitions = on ? 1 : 0; }
+    ~reuse_scope() { dk.reuse_definitions = 0; }
+};
+}  // namespace
+
 void dk_load_map(int code) {
+    const bool cache_file = code == dk_code_cache;
+    // Before the requester: the map it would replace may have changes.
+    if (!cache_file && !dk_offer_to_save()) return;
     dk.quest_total = 0;
-    if (code == dk_code_cache) {
+    if (cache_file) {
         dk.map_path = dk_cache_file_name(dk.cache_slot);
     } else {
-        dk.map_path = dialog_pick_file_to_open(dk_title_load_map, dk_requester_default_path(), dk_pattern_load_map, 0);
+        dk.map_path = dialog_pick_file_to_open(dk_title_load_map, dk_map_requester_default_path(), dk_pattern_load_map, 0);
         if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
     }
     pf_handle file = file_open_read(pf_auto, dk.map_path);
@@ -209,7 +255,18 @@ void dk_load_map(int code) {
     // The path stays: a map without a sound line writes it again.
     dk_free_global_sound();
     dk_clear_map();
-    dk_parse_world_map(file);
+    // A world map is the file's content from here on, also while its
+    // definitions are read; an undo step differs from the saved map.
+    if (cache_file) {
+        dk.map_changed = 1;
+    } else {
+        remember_map_file(dk.map_path);
+        dk.map_changed = 0;
+    }
+    {
+        reuse_scope reuse(cache_file);
+        dk_parse_world_map(file);
+    }
     file_release(file);
     dk_sort_map_objects();
 }

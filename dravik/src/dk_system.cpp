@@ -144,7 +144,11 @@ static bool write_resource_file(const std::string& path, const std::string& fold
 }
 
 void dk_set_resource_folder() {
-    const std::string folder = dialog_pick_folder(dk_title_set_resource, dk.resource_folder);
+    std::string folder = dialog_pick_folder(dk_title_set_resource, dk.resource_folder);
+    // A chosen folder ends the editor: changes of the map are offered for
+    // saving first, and Cancel there keeps the editor and the folder as
+    // they were, as if no folder had been chosen.
+    if (!folder.empty() && !dk_offer_to_save()) folder.clear();
     if (!folder.empty()) {
         const std::string path = dk_resource_file_path();
         if (write_resource_file(path, folder)) {
@@ -167,6 +171,9 @@ void dk_set_resource_folder() {
 // --- Quitting -------------------------------------------------------------
 
 void dk_ask_quit() {
+    // The cache files go at quit, and they may hold the only copy of the
+    // changes: those are offered for saving first.
+    if (!dk_offer_to_save()) return;
     if (dialog_message(dk_title_quit, dk_text_quit, dialog_yes_no) != dialog_answer_yes) return;
     dk_clean_cache(dk.clean_cache);
     runtime_end();

@@ -85,7 +85,9 @@ void dk_add_global_sound() {
     if (path.empty()) return;
     // The path stays even when no sound loads, and is written into saved
     // maps all the same.
+    const bool other_sound = path != dk.global_sound_path;
     dk_set_global_sound(path);
+    if (other_sound) dk.map_changed = 1;  // saved maps name it
     dialog_message(sound_box_title(), dk.global_sound_enabled ? text_sound_found : text_sound_not_found, dialog_ok);
 }
 

@@ -9,6 +9,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+#include "formats/ovra.h"
+#include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/list.h"
 
@@ -92,6 +97,22 @@ struct dk_selected_source {
     std::int8_t add_to_quest;
 };
 
+// A map object definition as it was last read: the pairs the map object
+// reader knows, in file order, and the stamp of the file then. Undo and
+// redo apply them again instead of reading the file while it is unchanged.
+struct dk_known_definition {
+    pf_file_stamp stamp;
+    std::int64_t checked_in_walk = 0;  // the definition walk that last compared the stamp
+    std::vector<std::pair<ovra_keyword_id, std::string>> pairs;
+};
+
+// A picture of map objects kept decoded: a sprite loaded from it, renewed
+// once per definition walk so that a changed file is not held for long.
+struct dk_known_picture {
+    pf_handle sprite = 0;
+    std::int64_t kept_in_walk = 0;
+};
+
 struct dk_state {
     // Paths.
     std::string start_directory;       // working folder at start, ends with "/"
@@ -104,10 +125,17 @@ struct dk_state {
     std::string cache_folder;          // prefix of the cache file names
     std::int8_t clean_cache;           // 1: the cache files go at quit
     std::string map_path;              // last map or cache file loaded or saved
-    // Default of the map requesters: the last path chosen in one. Unlike
-    // map_path it never names a cache file, so that a map saved after an
-    // undo does not land among the cache files that the quit removes.
+    // Default of the area requesters: the last path chosen in any map or
+    // area requester. Unlike map_path it never names a cache file.
     std::string requester_path;
+    // The world map file the open map was last loaded from or saved to, and
+    // the folder of the last map loaded or saved: what the map requesters
+    // offer. Area, picture and cache files never get here.
+    std::string map_file;
+    std::string map_folder;
+    // 1 once the map differs from what was last loaded or saved: leaving
+    // it (quit, load, new, a resource folder restart) offers to save first.
+    std::int8_t map_changed;
 
     // Global sound and map template.
     std::string global_sound_path;
@@ -138,6 +166,21 @@ struct dk_state {
     std::int32_t cache_slot;           // number of the next cache file to write
     std::int32_t cache_top;            // highest slot redo may reach
     std::int32_t quest_total;
+
+    // Procedural placement: while a run lasts its children share one undo
+    // step, and their number is bounded (dk_procedural_child_limit).
+    std::int8_t procedural_running;
+    std::int32_t procedural_run_children;
+    std::int8_t procedural_limit_reached;
+
+    // Definitions and pictures of map objects kept for undo and redo. The
+    // kept sprites are never drawn: they hold each picture decoded while
+    // the map is cleared and filled again.
+    std::unordered_map<std::string, dk_known_definition> known_definitions;  // by full path
+    std::unordered_map<std::string, dk_known_picture> known_pictures;        // by full path
+    std::int64_t definition_walk;     // number of the walk over every definition in progress, 0 none
+    std::int64_t definition_walks;    // walks so far
+    std::int8_t reuse_definitions;    // 1 while undo or redo reads the definitions
 
     // Selection and source window.
     std::int32_t selected_width;

@@ -66,8 +66,17 @@ void dk_redo();
 void dk_clean_cache(std::int8_t flag);
 // cache_folder + slot + ".cache".
 std::string dk_cache_file_name(std::int32_t slot);
-// The default path the map requesters offer.
+// The default path the area requesters offer: the last path chosen in a
+// map or area requester.
 std::string dk_requester_default_path();
+// The default path the map requesters offer: the map's own world map file,
+// else the folder of the last map loaded or saved.
+std::string dk_map_requester_default_path();
+bool dk_is_world_map_path(const std::string& path);
+// When the map has changes that are not saved: a Yes/No/Cancel box. Yes
+// saves through the map requester. True when the caller may go on (saved,
+// or No); false after Cancel or a save that did not happen.
+bool dk_offer_to_save();
 
 // --- dk_object_parser: object definitions ---------------------------------
 // Reads the definition of every map object, from the start of the list.

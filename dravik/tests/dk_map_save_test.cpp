@@ -161,7 +161,7 @@ TEST_F(dk_map_save, failed_or_cancelled_saves_write_nothing_and_keep_the_slots) 
         SCOPED_TRACE(row.name);
         dialog_script_begin();
         dk.map_path = start + "maps/old.worldmap";
-        dk.requester_path = dk.map_path;
+        dk.map_file = dk.map_path;
         dk.quest_total = 5;
         const std::string answer = text_replace(row.answer, "START/", start);
         if (!answer.empty()) dialog_script_path(answer);
@@ -212,11 +212,141 @@ TEST_F(dk_map_save, requesters_never_offer_a_cache_file) {
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].default_path, start + "maps/first.worldmap");
     dialog_script_begin();
-    dk_load_map(dk_code_requester);  // cancelled
-    ASSERT_EQ(calls().size(), 1u);
-    EXPECT_EQ(calls()[0].title, "LOAD MAP: ");
-    EXPECT_EQ(calls()[0].patterns, "WORLDMAP FILES|*.worldmap");
-    EXPECT_EQ(calls()[0].default_path, start + "maps/first.worldmap");
+    dialog_script_answer(dialog_answer_no);  // the changed map is not saved first
+    dk_load_map(dk_code_requester);          // cancelled
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[1].title, "LOAD MAP: ");
+    EXPECT_EQ(calls()[1].patterns, "WORLDMAP FILES|*.worldmap");
+    EXPECT_EQ(calls()[1].default_path, start + "maps/first.worldmap");
+}
+
+// What the map requester offers after the other requesters have been
+// answered: the map's own world map file, or a folder; never the area,
+// picture or cache file answered last, which a Return would replace.
+struct offer_row {
+    std::string name;
+    std::string map_saved_as;  // the map's file before the step ("" none)
+    int step;
+    std::string offered;
+};
+
+enum { step_area_save, step_area_add, step_area_load, step_refused_load, step_undo };
+
+TEST_F(dk_map_save, the_map_requester_offers_the_maps_own_file_or_a_folder) {
+    write_file("maps/meadow.area", {"AREA_START:", "NEXTELEMENT:", "OBJECTSOURCE:", "rock.ovra", "OBJECT_X:", "1",
+                                    "OBJECT_Y:", "2", "OBJECTLAYER:", "0"});
+    write_raw("maps/photo.png", read_file("res/rock.png"));
+    const std::vector<offer_row> rows = {
+        {"area saved", "maps/world.worldmap", step_area_save, "maps/world.worldmap"},
+        {"area added", "maps/world.worldmap", step_area_add, "maps/world.worldmap"},
+        {"area loaded as the map", "maps/world.worldmap", step_area_load, "maps/world.worldmap"},
+        {"a picture refused as an area", "maps/world.worldmap", step_refused_load, "maps/world.worldmap"},
+        {"undo", "maps/world.worldmap", step_undo, "maps/world.worldmap"},
+        {"saved under another extension: its folder", "maps/notes.txt", step_area_save, "maps/"},
+        {"no map saved yet: no file", "", step_refused_load, ""},
+    };
+    for (const offer_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dk_state_reset();
+        dk.resource_folder = start + "res/";
+        dk.cache_folder = start + "cache/";
+        place("rock.ovra", 5, 5, 0);
+        place("rock.ovra", 6, 6, 0);
+        if (!row.map_saved_as.empty()) {
+            dialog_script_path(start + row.map_saved_as);
+            dk_save_map(dk_code_requester);
+        }
+        dialog_script_begin();
+        switch (row.step) {
+        case step_area_save:
+            dialog_script_path(start + "maps/meadow.area");
+            dk_save_area();
+            break;
+        case step_area_add:
+            dialog_script_path(start + "maps/meadow.area");
+            dk_add_area(dk_code_requester);
+            break;
+        case step_area_load:
+            dialog_script_path(start + "maps/meadow.area");
+            dk_load_area_as_map();
+            break;
+        case step_refused_load:
+            dialog_script_path(start + "maps/photo.png");
+            dk_load_area_as_map();
+            break;
+        case step_undo:
+            dk_undo();
+            break;
+        }
+        ASSERT_NE(dk.map_path, start + row.map_saved_as);
+        dialog_script_begin();
+        dk_save_map(dk_code_requester);  // cancelled
+        ASSERT_EQ(calls().size(), 1u);
+        EXPECT_EQ(calls()[0].kind, dialog_kind_save);
+        EXPECT_EQ(calls()[0].default_path, row.offered.empty() ? "" : start + row.offered);
+    }
+}
+
+struct save_name_row {
+    std::string name;
+    std::string answer;
+    std::string written;
+};
+
+TEST_F(dk_map_save, a_name_without_extension_is_saved_as_a_world_map) {
+    const std::vector<save_name_row> rows = {
+        {"bare name", "maps/meadow", "maps/meadow.worldmap"},
+        {"with the extension", "maps/field.worldmap", "maps/field.worldmap"},
+        {"another extension is kept", "maps/field.v2", "maps/field.v2"},
+    };
+    place("rock.ovra", 5, 5, 0);
+    for (const save_name_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog_script_begin();
+        dialog_script_path(start + row.answer);
+        dk_save_map(dk_code_requester);
+        EXPECT_TRUE(exists(row.written));
+        EXPECT_EQ(dk.map_path, start + row.written);
+        EXPECT_EQ(dk.map_changed, 0);
+        if (row.written != row.answer) EXPECT_FALSE(exists(row.answer));
+    }
+}
+
+struct replace_row {
+    std::string name;
+    std::string existing;  // the file chosen, which exists
+    std::vector<bool> replies;
+    std::vector<std::string> answers;
+    bool replaced;
+    std::string map_path;  // after the save; "" when cancelled
+};
+
+TEST_F(dk_map_save, saving_over_an_existing_file_asks_first) {
+    const std::string old_bytes = "an area the designer made\r\nwith two lines\r\n";
+    const std::vector<replace_row> rows = {
+        {"No keeps the file", "maps/meadow.area", {false}, {"maps/meadow.area"}, false, ""},
+        {"No, then another name", "maps/world.worldmap", {false}, {"maps/world", "maps/other"}, false,
+         "maps/other.worldmap"},
+        {"Yes replaces it", "maps/world.worldmap", {true}, {"maps/world"}, true, "maps/world.worldmap"},
+    };
+    place("rock.ovra", 5, 5, 0);
+    for (const replace_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        write_raw(row.existing, old_bytes);
+        dialog_script_begin();
+        for (bool reply : row.replies) dialog_script_replace(reply);
+        for (const std::string& answer : row.answers) dialog_script_path(start + answer);
+        dk_save_map(dk_code_requester);
+
+        ASSERT_GE(calls().size(), 2u);
+        EXPECT_EQ(calls()[1].kind, dialog_kind_replace);
+        EXPECT_EQ(calls()[1].default_path, start + row.existing);
+        if (row.replaced) EXPECT_NE(read_file(row.existing), old_bytes);
+        else EXPECT_EQ(read_file(row.existing), old_bytes);
+        EXPECT_EQ(dk.map_path, row.map_path.empty() ? "" : start + row.map_path);
+        if (!row.map_path.empty()) EXPECT_TRUE(exists(row.map_path));
+        std::filesystem::remove(start_dir / "maps/other.worldmap");
+    }
 }
 
 }  // namespace

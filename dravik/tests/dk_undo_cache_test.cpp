@@ -88,6 +88,63 @@ TEST_F(dk_undo_cache, cache_names_follow_the_folder_setting_directly) {
     EXPECT_EQ(dk_cache_file_name(12), start + "cache/run12.cache");
 }
 
+// Undo and redo apply the definitions kept from the last read while their
+// files are unchanged: a definition or picture changed on disk meanwhile
+// must show, as a fresh read would show it.
+struct kept_row {
+    std::string name;
+    int change;
+    std::int32_t intensity;  // of the object after the undo
+    std::int64_t width;
+    std::int32_t quest_total;
+};
+
+enum { change_none, change_rewritten, change_renamed_same_size, change_picture, change_removed };
+
+TEST_F(dk_undo_cache, undo_reads_a_definition_again_only_when_its_file_changed) {
+    const std::vector<kept_row> rows = {
+        {"unchanged", change_none, 200, 4, 1},
+        {"rewritten in place", change_rewritten, 155, 4, 0},
+        {"replaced by a file of the same size", change_renamed_same_size, 189, 4, 1},
+        {"its picture replaced", change_picture, 200, 12, 1},
+        {"removed", change_removed, 0, 0, 0},
+    };
+    for (const kept_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        dk.ignore_errors = 1;
+        write_definition("tree.ovra", "tree.png", 4, 4,
+                         {{"object_transparency.l", "55"}, {"object_add_to_quest.b", "1"}});
+        place("tree.ovra", 2, 2, 0);
+        place("tree.ovra", 3, 3, 0);
+        dk_undo();  // slot 1: both trees, every definition applied again
+        ASSERT_EQ(list_count(dk.map_objects), 2);
+        switch (row.change) {
+        case change_none: break;
+        case change_rewritten:
+            write_pairs("res/tree.ovra", {{"object_source#", "tree.png"}, {"object_transparency.l", "100"}});
+            break;
+        case change_renamed_same_size:
+            write_pairs("res/tree.ovra.part",
+                        {{"object_source#", "tree.png"}, {"object_transparency.l", "66"}, {"object_add_to_quest.b", "1"}});
+            std::filesystem::rename(start_dir / "res/tree.ovra.part", start_dir / "res/tree.ovra");
+            break;
+        case change_picture: write_picture("tree.png", 12, 12); break;
+        case change_removed: std::filesystem::remove(start_dir / "res/tree.ovra"); break;
+        }
+        dk_undo();  // slot 0: one tree
+        ASSERT_EQ(list_count(dk.map_objects), 1);
+        const dk_map_object& tree = dk.map_objects.items.front();
+        EXPECT_EQ(tree.intensity, row.intensity);
+        EXPECT_EQ(sprite_current_width(tree.sprite), row.width);
+        EXPECT_EQ(dk.quest_total, row.quest_total);
+        dk_redo();
+        EXPECT_EQ(list_count(dk.map_objects), 2);
+        EXPECT_EQ(dk.quest_total, 2 * row.quest_total);
+    }
+}
+
 struct clean_row {
     std::string name;
     std::string cache_setting;          // joined to the start folder like the CACHE setting

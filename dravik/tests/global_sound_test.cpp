@@ -183,7 +183,9 @@ TEST_F(dk_global_sound, the_chosen_path_is_saved_into_the_map_also_after_remove)
     dk_save_map(dk_code_cache);
     EXPECT_EQ(saved_sound("cache/0.cache"), start + "wind.ogg");
 
-    // A load of that map brings the removed sound back.
+    // A load of that map brings the removed sound back (the map changed
+    // by the cache save is not saved first).
+    dialog_script_answer(dialog_answer_no);
     dialog_script_path(start + "maps/m2.worldmap");
     dk_load_map(dk_code_requester);
     EXPECT_TRUE(sound_exists(dk.global_sound));

@@ -96,9 +96,10 @@ TEST_F(dk_procedural, a_base_scatters_its_children_around_itself) {
         expected.insert(expected.end(), row.children.begin(), row.children.end());
         EXPECT_EQ(map_summary(), expected);
         EXPECT_EQ(dk.map_objects.items.front().procedural_done, 1);
-        // One cache file per child.
-        EXPECT_EQ(cache_files(), static_cast<std::int64_t>(row.children.size()));
-        EXPECT_EQ(dk.cache_slot, static_cast<std::int32_t>(row.children.size()));
+        // One cache file for the run, none when it placed nothing.
+        const int steps = row.children.empty() ? 0 : 1;
+        EXPECT_EQ(cache_files(), steps);
+        EXPECT_EQ(dk.cache_slot, steps);
         for (const dk_map_object& o : dk.map_objects.items) {
             if (&o == &dk.map_objects.items.front()) continue;
             EXPECT_EQ(o.procedural_done, 1) << "the child became done by the source without an internal name";
@@ -126,8 +127,9 @@ TEST_F(dk_procedural, children_copy_the_spawned_source_and_take_its_layer) {
     EXPECT_EQ(dk.work_layer, 2);
     EXPECT_EQ(dk.selected.definition_file, "tree.ovra");
     EXPECT_EQ(dk.selected_width, 20);
-    // The last cache file holds the base too, and every child's quest.
-    const std::vector<std::string> last = dk_crlf_lines(read_file("cache/2.cache"));
+    // The run's one cache file holds the base too, and every child's quest.
+    const std::vector<std::string> last = dk_crlf_lines(read_file("cache/0.cache"));
+    ASSERT_GE(last.size(), 2u);
     EXPECT_EQ(std::count(last.begin(), last.end(), "NEXTELEMENT:"), 4);
     EXPECT_EQ(std::count(last.begin(), last.end(), "base.ovra"), 1);
     EXPECT_EQ(std::vector<std::string>(last.end() - 2, last.end()),
@@ -226,6 +228,52 @@ TEST_F(dk_procedural, an_empty_map_or_source_list_ends_at_once) {
     dk_run_procedural();
     EXPECT_EQ(list_count(dk.map_objects), 1);
     EXPECT_EQ(dk.map_objects.items.front().procedural_done, 0);
+}
+
+TEST_F(dk_procedural, a_run_is_one_undo_step_whatever_the_number_of_children) {
+    place("rock.ovra", 1, 1, 0);
+    dk_map_object* base = add_base("#TREE", "0", "2000", "500", "500");
+    base->do_not_save = 0;
+    dk_save_map(dk_code_cache);  // the base placed: slot 1 holds it
+    build_sources();
+    const std::vector<std::string> before = map_summary();
+    ASSERT_EQ(dk.cache_slot, 2);
+
+    dk_run_procedural();
+    EXPECT_EQ(list_count(dk.map_objects), 2002);
+    EXPECT_EQ(cache_files(), 3);  // the run wrote one
+    EXPECT_EQ(dk.cache_slot, 3);
+    const std::vector<std::string> written = dk_crlf_lines(read_file("cache/2.cache"));
+    EXPECT_EQ(std::count(written.begin(), written.end(), "NEXTELEMENT:"), 2002);
+    EXPECT_TRUE(calls().empty());
+
+    // The file below the slot holds the run; the step below that the map
+    // before it.
+    dk_undo();
+    EXPECT_EQ(list_count(dk.map_objects), 2002);
+    dk_undo();
+    EXPECT_EQ(map_summary(), before);
+    dk_redo();
+    EXPECT_EQ(list_count(dk.map_objects), 2002);
+}
+
+TEST_F(dk_procedural, a_run_stops_at_its_bound_and_says_so) {
+    const std::string count = std::to_string(dk_procedural_child_limit + 5);
+    add_base("#TREE", "0", count, "0", "0");
+    add_object("base.ovra", 400, 400, 0);  // a second base, not tried before the bound
+    build_sources();
+    dk_run_procedural();
+
+    EXPECT_EQ(list_count(dk.map_objects), 2 + dk_procedural_child_limit);
+    EXPECT_EQ(cache_files(), 1);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].title, "DRAVIK INFO:");
+    EXPECT_EQ(calls()[0].text, "PROCEDURAL PLACEMENT STOPPED AFTER " + std::to_string(dk_procedural_child_limit) +
+                                   " NEW OBJECTS\rOBJECTS NOT TRIED YET ARE TRIED IN THE NEXT RUN");
+    int open_bases = 0;
+    for (const dk_map_object& o : dk.map_objects.items)
+        if (o.definition_file == "base.ovra" && o.procedural_done == 0) ++open_bases;
+    EXPECT_EQ(open_bases, 1);
 }
 
 }  // namespace

@@ -344,7 +344,7 @@ TEST_F(dk_window_system, menu_items_reach_the_map_edits) {
     struct row {
         std::string name;
         std::vector<std::int64_t> ids;
-        int answer;  // to the one box, 0 for none
+        std::vector<int> answers;  // to the boxes, in order
         std::vector<std::string> boxes;
         bool ends;
         std::vector<std::string> map;
@@ -352,15 +352,18 @@ TEST_F(dk_window_system, menu_items_reach_the_map_edits) {
     };
     const std::string lost = "WARNING:| NOT SAVED CONTENT WILL BE LOST?|4";
     const std::string quit = "QUIT DRAVIK?|QUIT?|4";
+    // The placements are not saved: the offer to save them comes first.
+    const std::string unsaved = "WARNING:|THE MAP HAS CHANGES THAT ARE NOT SAVED.\rSAVE THE MAP FIRST?|3";
+    const int no = dialog_answer_no, yes = dialog_answer_yes;
     const std::vector<row> rows = {
-        {"new, yes", {8}, dialog_answer_yes, {lost}, false, {}, 2},
-        {"new, no", {8}, dialog_answer_no, {lost}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 2},
-        {"quit, no", {3}, dialog_answer_no, {quit}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 2},
-        {"quit, yes", {3}, dialog_answer_yes, {quit}, true, {}, 2},
-        {"swap x and y", {54}, 0, {}, false, {"rock.ovra 7 3 0", "rock.ovra 6 5 0"}, 2},
-        {"undo", {7}, 0, {}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 1},
-        {"undo twice", {7, 7}, 0, {}, false, {"rock.ovra 3 7 0"}, 0},
-        {"undo, redo", {7, 7, 6}, 0, {}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 1},
+        {"new, yes", {8}, {no, yes}, {unsaved, lost}, false, {}, 2},
+        {"new, no", {8}, {no, no}, {unsaved, lost}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 2},
+        {"quit, no", {3}, {no, no}, {unsaved, quit}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 2},
+        {"quit, yes", {3}, {no, yes}, {unsaved, quit}, true, {}, 2},
+        {"swap x and y", {54}, {}, {}, false, {"rock.ovra 7 3 0", "rock.ovra 6 5 0"}, 2},
+        {"undo", {7}, {}, {}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 1},
+        {"undo twice", {7, 7}, {}, {}, false, {"rock.ovra 3 7 0"}, 0},
+        {"undo, redo", {7, 7, 6}, {}, {}, false, {"rock.ovra 3 7 0", "rock.ovra 5 6 0"}, 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -371,7 +374,7 @@ TEST_F(dk_window_system, menu_items_reach_the_map_edits) {
         place("rock.ovra", 3, 7, 0);
         place("rock.ovra", 5, 6, 0);
         ASSERT_EQ(dk.cache_slot, 2);
-        if (r.answer != 0) dialog_script_answer(r.answer);
+        for (int answer : r.answers) dialog_script_answer(answer);
         const bool ended = ends_program([&] {
             for (std::int64_t id : r.ids) choose(id);
         });
@@ -412,7 +415,10 @@ TEST_F(dk_window_system, main_window_events_place_delete_quit_and_draw) {
         {"left button places at the mouse", event_left_button_up, false, {},
          {"rock.ovra 95 47 2", "rock.ovra 95 47 2"}},
         {"right button deletes under the pointer", event_right_button_up, false, {}, {}},
-        {"the close box asks", event_close, false, {"QUIT DRAVIK?|QUIT?|4"}, {"rock.ovra 95 47 2"}},
+        // The placement is not saved: the offer to save it comes first.
+        {"the close box asks", event_close, false,
+         {"WARNING:|THE MAP HAS CHANGES THAT ARE NOT SAVED.\rSAVE THE MAP FIRST?|3", "QUIT DRAVIK?|QUIT?|4"},
+         {"rock.ovra 95 47 2"}},
         {"left button of the source window", event_left_button_up, true, {}, {"rock.ovra 95 47 2"}},
         {"close box of the source window", event_close, true, {}, {"rock.ovra 95 47 2"}},
         {"a key or a move", event_other, false, {}, {"rock.ovra 95 47 2"}},
@@ -433,6 +439,7 @@ TEST_F(dk_window_system, main_window_events_place_delete_quit_and_draw) {
         input_inject_mouse_move(dk.main_window, 100, 50);
         events();
         place("rock.ovra", 95, 47, 2);
+        dialog_script_answer(dialog_answer_no);
         dialog_script_answer(dialog_answer_no);
         event_test_post(r.code, r.from_source_window ? dk.source_window : dk.main_window, 0);
         run_events();

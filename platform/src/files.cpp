@@ -325,6 +325,19 @@ std::int64_t file_size(const std::string& path) {
     return static_cast<std::int64_t>(info.st_size);
 }
 
+bool file_stamp(const std::string& path, pf_file_stamp& stamp) {
+    struct stat info;
+    if (::stat(path_native(path).c_str(), &info) != 0) return false;
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.id = static_cast<std::uint64_t>(info.st_ino);
+    return true;
+}
+
+bool file_stamps_equal(const pf_file_stamp& a, const pf_file_stamp& b) {
+    return a.size == b.size && a.time == b.time && a.id == b.id;
+}
+
 bool file_delete(const std::string& path) {
     std::string native = path_native(path);
     struct stat info;

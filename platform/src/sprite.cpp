@@ -123,14 +123,6 @@ void sprite_record_release(sprite_record& r) {
 
 sprite_record* sprite_find(pf_handle sprite) { return registry_find(sprites_state().sprites, sprite); }
 
-bool file_stamp(const std::string& path, std::int64_t& size, std::int64_t& time) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    size = st.st_size;
-    time = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
 // The shared picture of a file: from the cache while the file is unchanged.
 std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
     sprite_state& s = sprites_state();
@@ -144,8 +136,9 @@ std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
         cached = it->second.lock();
         if (cached && s.batch != 0 && cached->checked_in_batch == s.batch) return cached;
     }
-    std::int64_t size = 0, time = 0;
-    if (!file_stamp(native, size, time)) return nullptr;
+    pf_file_stamp stamp;
+    if (!file_stamp(native, stamp)) return nullptr;
+    const std::int64_t size = stamp.size, time = stamp.time;
     if (it != s.by_path.end()) {
         if (cached && cached->file_size == size && cached->file_time == time) {
             cached->checked_in_batch = s.batch;

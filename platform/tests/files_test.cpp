@@ -402,6 +402,42 @@ TEST_F(Files, WholePathHelpers) {
     EXPECT_FALSE(file_delete(dir + "copy.bin"));
 }
 
+// A stamp tells states of a file apart without reading it; in one tick of
+// the file system's clock a rewrite of the same size looks unchanged, a
+// replacement by rename does not.
+TEST_F(Files, StampsTellChangedFilesApart) {
+    const std::string path = write_raw("def.ovra", "abc");
+    pf_file_stamp first;
+    ASSERT_TRUE(file_stamp(path, first));
+    EXPECT_EQ(first.size, 3);
+    pf_file_stamp again;
+    ASSERT_TRUE(file_stamp(path, again));
+    EXPECT_TRUE(file_stamps_equal(first, again));
+
+    const struct {
+        const char* name;
+        std::string content;
+        bool by_rename;
+    } changes[] = {{"longer", "abcd", false}, {"replaced by rename, same size", "xyz", true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(file_stamp(path, first));
+        if (change.by_rename) {
+            write_raw("def.ovra.part", change.content);
+            ASSERT_TRUE(file_rename(path + ".part", path));
+        } else {
+            write_raw("def.ovra", change.content);
+        }
+        pf_file_stamp now;
+        ASSERT_TRUE(file_stamp(path, now));
+        EXPECT_FALSE(file_stamps_equal(first, now));
+    }
+
+    pf_file_stamp missing;
+    EXPECT_FALSE(file_stamp(dir + "missing", missing));
+    EXPECT_TRUE(file_stamp(dir.substr(0, dir.size() - 1) + "\\def.ovra", missing)) << "backslashes separate folders";
+}
+
 // The registry that every numbered family shares.
 struct thing {
     int value = 0;

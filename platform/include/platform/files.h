@@ -40,6 +40,17 @@ bool file_copy(const std::string& from, const std::string& to);
 // Puts the regular file `from` in the place of `to` in one step (both in
 // one file system); an existing `to` is replaced, a folder never.
 bool file_rename(const std::string& from, const std::string& to);
+// What tells one state of a file from another without reading it: its
+// size, its modification time (ns) and its identity on the disk, so that a
+// file replaced by a rename differs even within one tick of the clock.
+struct pf_file_stamp {
+    std::int64_t size = -1;
+    std::int64_t time = 0;
+    std::uint64_t id = 0;
+};
+// False for a missing path; a folder has a stamp too.
+bool file_stamp(const std::string& path, pf_file_stamp& stamp);
+bool file_stamps_equal(const pf_file_stamp& a, const pf_file_stamp& b);
 
 // Folder listings. Patterns follow Windows wildcard rules: "*" any run,
 // "?" one character, "*.*" every name, letter case ignored. Entries come
