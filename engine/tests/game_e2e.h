@@ -13,10 +13,13 @@
 #include "platform/draw.h"
 #include "platform/sound.h"
 
-// The sample game of the checkout, found from this file's own place.
-inline std::filesystem::path e2e_game_folder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
-}
+// The sample game of the checkout, found from this file's own place. A
+// compiler cache may leave __FILE__ relative to the folder the compiler ran
+// in, which is where the tests start too: it is made absolute at start-up,
+// before any test enters its temporary folder.
+inline const std::filesystem::path e2e_game_folder_found =
+    std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game");
+inline std::filesystem::path e2e_game_folder() { return e2e_game_folder_found; }
 
 // Where things stand in the world: tile corners of the game's 32-pixel grid.
 constexpr std::int64_t e2e_tile = 32;
