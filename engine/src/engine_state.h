@@ -114,6 +114,9 @@ struct engine_state {
 
     // Frame drawing, animation and overlay.
     std::int32_t objects_in_view;
+    pf_handle view_target;           // the view-size sprite the walk draws into, 0 before the first
+    std::int8_t frame_walk_running;  // 1 while the frame walks the world object list
+    std::int8_t world_sort_pending;  // a spawn during the walk left the sort by layer to its end
     std::int8_t frame_advance;       // shared by every animated object
     std::int32_t lowest_frame_rate;
     std::int32_t highest_frame_rate;
