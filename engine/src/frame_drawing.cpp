@@ -261,11 +261,34 @@ void engine_update_active_list(std::int32_t code) {
     }
 }
 
+namespace {
+
+// Clears what the scaled view leaves of the back buffer: the bands above
+// and below it and, for a view narrower than the output, right of it. The
+// view itself is drawn opaque over the rest, so the picture is that of a
+// whole clear at one full-screen fill less.
+void clear_around_view(std::int64_t colour, std::int64_t top, std::int64_t width, std::int64_t height) {
+    const std::int64_t screen_w = screen_width();
+    const std::int64_t screen_h = screen_height();
+    if (width <= 0 || height <= 0 || !draw_begin(screen_draw_target())) {
+        screen_clear(colour);
+        return;
+    }
+    const std::int64_t bottom = top + height;
+    draw_box(0, 0, screen_w, top, colour);
+    draw_box(0, bottom, screen_w, screen_h - bottom, colour);
+    draw_box(width, top, screen_w - width, height, colour);
+    draw_end();
+}
+
+}  // namespace
+
 void engine_present_frame() {
     const pf_handle view = select_view();
     screen_reset_target();
-    screen_clear(engine.debug_overlay_on == 0 ? color_pack_rgb(0, 0, 0) : color_pack_rgb(0, 100, 0));
+    const std::int64_t band = engine.debug_overlay_on == 0 ? color_pack_rgb(0, 0, 0) : color_pack_rgb(0, 100, 0);
     if (view == 0) {
+        screen_clear(band);
         // Nothing is presented, so no flip waits for the display: wait as
         // long instead of turning the loop at full speed.
         if (screen_is_open()) thread_sleep_ms(engine_unpresented_frame_wait_ms);
@@ -280,8 +303,10 @@ void engine_present_frame() {
     double out_h = engine.scaled_view_height;
     if (drawn_w < view_w) out_w = out_w * static_cast<double>(drawn_w) / static_cast<double>(view_w);
     if (drawn_h < view_h) out_h = out_h * static_cast<double>(drawn_h) / static_cast<double>(view_h);
+    const std::int64_t top = round_half_even(engine.scaled_view_top);
     sprite_scale_to(view, round_half_even(out_w), round_half_even(out_h));
-    sprite_draw_opaque(view, 0, round_half_even(engine.scaled_view_top));
+    clear_around_view(band, top, sprite_current_width(view), sprite_current_height(view));
+    sprite_draw_opaque(view, 0, top);
     if (engine.debug_overlay_on == 1) engine_frame.call_debug_overlay();
     screen_flip();
 }

@@ -208,15 +208,18 @@ void screen_flip() {
     gfx_screen& s = gfx_screen_state();
     if (!s.open) return;
     SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_Color bg = gfx_color(window_background(s.host));
-    SDL_SetRenderDrawColor(s.renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(s.renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
     SDL_Rect to = {s.x, s.y, s.width, s.height};
     if (s.auto_stretch) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
         to.w = std::max(1, ow - s.x - s.right_margin);
         to.h = std::max(1, oh - s.y - s.bottom_margin);
+    }
+    // The window's background shows only where the screen leaves room.
+    if (to.x > 0 || to.y > 0 || to.x + to.w < ow || to.y + to.h < oh) {
+        SDL_Color bg = gfx_color(window_background(s.host));
+        SDL_SetRenderDrawColor(s.renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(s.renderer);
     }
     SDL_RenderCopy(s.renderer, s.back, nullptr, &to);
     // The window's menu bar and gadgets lie over the screen.
