@@ -433,7 +433,12 @@ void sprite_draw_blended(pf_handle sprite, std::int64_t x, std::int64_t y, int i
 void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y) {
     sprite_record* r = sprite_find(sprite);
     if (!r) return;
-    sprite_draw(*r, x, y, gfx_opaque_mode(), SDL_BLENDMODE_NONE, 255, SDL_Color{255, 255, 255, 255});
+    // A picture whose alpha is one everywhere (the opaque variant; captures
+    // and targets, which keep the back buffer's alpha) is copied without
+    // blending: the same pixels, without reading what lies beneath.
+    const bool alpha_one = r->variant == variant_opaque || r->picture->rgba.empty();
+    sprite_draw(*r, x, y, alpha_one ? SDL_BLENDMODE_NONE : gfx_opaque_mode(), SDL_BLENDMODE_NONE, 255,
+                SDL_Color{255, 255, 255, 255});
 }
 
 void sprite_blend_mode(int source_factor, int destination_factor) {
