@@ -59,12 +59,23 @@ void draw_full_screen_object() {
     if (o) sprite_draw_blended(o->sprite, 0, 0, o->intensity);
 }
 
-// A kill in the life-time or random-change step can spawn a copy and leave
-// it current: the walked record is made current again, so that its own
-// remaining steps and the walk go on with it. The copy is walked from the
-// next frame on.
+// A kill in the life-time or random-change step can spawn a copy, which
+// the spawn leaves current: the copy is noted, to be walked from the next
+// frame on, and the walked record is made current again, so that its own
+// remaining steps and the walk go on with it.
 void keep_walking(world_object* o) {
-    if (engine_current_object() != o) list_make_current(engine.world_objects, o);
+    world_object* current = engine_current_object();
+    const std::int64_t count = list_count(engine.world_objects);
+    if (count > engine.walk_record_count) {
+        engine.walk_record_count = count;
+        if (current && current != o) engine.walk_spawns.push_back(current);
+    }
+    if (current != o) list_make_current(engine.world_objects, o);
+}
+
+bool spawned_in_this_walk(const world_object* o) {
+    const std::vector<const world_object*>& spawns = engine.walk_spawns;
+    return !spawns.empty() && std::find(spawns.begin(), spawns.end(), o) != spawns.end();
 }
 
 // The steps of an object found on screen.
@@ -146,12 +157,17 @@ pf_handle select_view() {
 
 // While the walk runs, a spawn leaves the sort by layer to the walk's end:
 // the walk visits the records in the order it started with, each once, and
-// the copies appended behind them wait for the next frame. Ended however
-// the walk is left (a test's program end throws through it).
+// passes over the copies spawned meanwhile. Ended however the walk is left
+// (a test's program end throws through it).
 struct walk_scope {
-    walk_scope() { engine.frame_walk_running = 1; }
+    walk_scope() {
+        engine.frame_walk_running = 1;
+        engine.walk_record_count = list_count(engine.world_objects);
+        engine.walk_spawns.clear();
+    }
     ~walk_scope() {
         engine.frame_walk_running = 0;
+        engine.walk_spawns.clear();
         if (engine.world_sort_pending == 1) {
             engine.world_sort_pending = 0;
             engine_sort_world_by_layer();
@@ -178,9 +194,8 @@ std::int32_t begin_walk() {
 void engine_draw_world() {
     const std::int32_t now = begin_walk();
     walk_scope scope;
-    for (std::int64_t left = list_count(engine.world_objects); left > 0; --left) {
-        world_object* o = list_advance(engine.world_objects);
-        if (!o) break;
+    while (world_object* o = list_advance(engine.world_objects)) {
+        if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->is_active == 1 && o->alive == 1) {
             if (o->full_screen != 0) {
@@ -197,9 +212,8 @@ void engine_draw_world() {
 void engine_draw_world_stream() {
     const std::int32_t now = begin_walk();
     walk_scope scope;
-    for (std::int64_t left = list_count(engine.world_objects); left > 0; --left) {
-        world_object* o = list_advance(engine.world_objects);
-        if (!o) break;
+    while (world_object* o = list_advance(engine.world_objects)) {
+        if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->full_screen != 0) {
             // Full-screen objects show whatever their state.

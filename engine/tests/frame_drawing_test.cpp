@@ -528,6 +528,50 @@ TEST_F(frame_drawing, ASpawnLeavesEveryOtherRecordWalkedOnceAndTheCopyComesNextF
     }
 }
 
+// A step that adds a record right after the walked one (where the list
+// adds when it is current) and leaves it current, as a spawn leaves its copy.
+void add_copy_after_a() {
+    frame_trace.push_back("life " + current_name());
+    if (current_name() != "A") return;
+    const pf_handle sprite = engine_current_object()->sprite;
+    world_object* copy = list_add_element(engine.world_objects);
+    copy->internal_name = "COPY";
+    copy->x = 40;
+    copy->y = 10;
+    copy->sprite = sprite;
+    copy->width = 8;
+    copy->height = 8;
+    copy->is_active = 1;
+    copy->alive = 1;
+    copy->intensity = 255;
+}
+
+TEST_F(frame_drawing, ACopyAddedNextToItsSpawnerWaitsForTheNextFrame) {
+    record_frame_calls();
+    engine_frame.check_life_time = add_copy_after_a;
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    add_object("A", 10, 10, red);
+    add_object("B", 25, 10, red);
+
+    engine_draw_world();
+
+    EXPECT_EQ(trace_text(), "life A,random A,quest A,emitter A,life B,random B,quest B,emitter B");
+    EXPECT_EQ(pixel(12, 12), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(27, 12), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(42, 12), black);
+    EXPECT_EQ(engine.objects_in_view, 2);
+
+    frame_trace.clear();
+    engine_frame.check_life_time = record_life_time;
+    engine_draw_world();
+
+    EXPECT_EQ(trace_text(),
+              "life A,random A,quest A,emitter A,life COPY,random COPY,quest COPY,emitter COPY,"
+              "life B,random B,quest B,emitter B");
+    EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));
+    EXPECT_EQ(engine.objects_in_view, 3);
+}
+
 // --- Stream mode -----------------------------------------------------------
 
 class stream_frame : public frame_drawing {
