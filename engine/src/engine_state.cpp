@@ -95,6 +95,11 @@ void engine_state_reset() {
     e.stream_element_counter = 0;
 
     e.objects_in_view = 0;
+    e.view_target = 0;
+    e.frame_walk_running = 0;
+    e.world_sort_pending = 0;
+    e.walk_record_count = 0;
+    e.walk_spawns.clear();
     e.frame_advance = 0;
     e.lowest_frame_rate = 1000;
     e.highest_frame_rate = 0;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/handle.h"
 #include "world_object.h"
 
@@ -114,6 +115,11 @@ struct engine_state {
 
     // Frame drawing, animation and overlay.
     std::int32_t objects_in_view;
+    pf_handle view_target;           // the view-size sprite the walk draws into, 0 before the first
+    std::int8_t frame_walk_running;  // 1 while the frame walks the world object list
+    std::int8_t world_sort_pending;  // a spawn during the walk left the sort by layer to its end
+    std::int64_t walk_record_count;  // records in the world list, as the walk last counted them
+    std::vector<const world_object*> walk_spawns;  // copies spawned during this walk
     std::int8_t frame_advance;       // shared by every animated object
     std::int32_t lowest_frame_rate;
     std::int32_t highest_frame_rate;

@@ -2,9 +2,9 @@
 // order: objects further down the list lie on top), then the presentation
 // of the view, scaled to the output, with the debug overlay on top.
 //
-// The walk draws the world one back-buffer pixel per world pixel into the
-// top-left view-size area of the back buffer, which it does not clear: what
-// no object covers still holds the last frame.
+// The walk draws the world one pixel per world pixel into the view, a
+// view-size sprite on the graphics card that it clears black first; the
+// presentation draws the view scaled onto the back buffer in one draw.
 #include "frame_drawing.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
+#include "world_loading.h"
 
 engine_frame_calls engine_default_frame_calls() {
     return {engine_load_definition_stream, engine_check_life_time,      engine_random_change,
@@ -58,19 +59,35 @@ void draw_full_screen_object() {
     if (o) sprite_draw_blended(o->sprite, 0, 0, o->intensity);
 }
 
-// The steps of an object found on screen. Each step works on the record
-// that is current when it runs: a kill in the life-time or random-change
-// step can leave a spawned copy current, which then takes the remaining
-// steps.
-void run_on_screen_steps() {
+// A kill in the life-time or random-change step can spawn a copy, which
+// the spawn leaves current: the copy is noted, to be walked from the next
+// frame on, and the walked record is made current again, so that its own
+// remaining steps and the walk go on with it.
+void keep_walking(world_object* o) {
+    world_object* current = engine_current_object();
+    const std::int64_t count = list_count(engine.world_objects);
+    if (count > engine.walk_record_count) {
+        engine.walk_record_count = count;
+        if (current && current != o) engine.walk_spawns.push_back(current);
+    }
+    if (current != o) list_make_current(engine.world_objects, o);
+}
+
+bool spawned_in_this_walk(const world_object* o) {
+    const std::vector<const world_object*>& spawns = engine.walk_spawns;
+    return !spawns.empty() && std::find(spawns.begin(), spawns.end(), o) != spawns.end();
+}
+
+// The steps of an object found on screen.
+void run_on_screen_steps(world_object* o) {
     engine_update_active_list(active_list_add_current);
     engine_frame.check_life_time();
+    keep_walking(o);
     engine_frame.random_change();
+    keep_walking(o);
     engine_apply_wall_display();
     engine.objects_in_view += 1;
 
-    world_object* o = engine_current_object();
-    if (!o) return;
     if (o->do_not_show == 1) o->intensity = 0;
     const double sx = engine_screen_x(*o);
     const double sy = engine_screen_y(*o);
@@ -81,17 +98,19 @@ void run_on_screen_steps() {
         engine_draw_sprite_at(o->sprite, sx, sy, o->intensity);
     else
         engine_frame.draw_animated_object();
+    keep_walking(o);
 
-    o = engine_current_object();
-    if (o && o->light_on == 1)
+    if (o->light_on == 1)
         engine_draw_sprite_at(o->sprite, engine_screen_x(*o) + o->shadow_offset_x,
                               engine_screen_y(*o) + engine.light_offset_y, o->shadow_intense);
 }
 
 // Quest upkeep and emitter life run for every record, drawn or not.
-void finish_element() {
+void finish_element(world_object* o) {
     engine_frame.update_quest_objects();
+    keep_walking(o);
     engine_frame.check_emitter_life();
+    keep_walking(o);
 }
 
 // Clock times are kept as signed 32-bit values.
@@ -107,10 +126,62 @@ void blink(world_object& o, std::int32_t now) {
         o.alive = 1;
 }
 
+// The size of the view on the graphics card: the view, as far as the back
+// buffer holds it (a larger view shows the part the buffer holds, at the
+// view's scale).
+std::int64_t drawn_view_width() {
+    return std::min(round_half_even(engine.view_width), screen_width());
+}
+std::int64_t drawn_view_height() {
+    return std::min(round_half_even(engine.view_height), screen_height());
+}
+
+// Points the screen's drawing into the view, which is made anew when the
+// view's size has changed or the screen was opened again. 0, with drawing
+// left on the back buffer, when no view can be made (no screen, a view of
+// no size).
+pf_handle select_view() {
+    const std::int64_t w = drawn_view_width();
+    const std::int64_t h = drawn_view_height();
+    pf_handle& view = engine.view_target;
+    if (view != 0 && sprite_source_width(view) == w && sprite_source_height(view) == h && screen_set_target(view))
+        return view;
+    if (view != 0) sprite_free(view);
+    view = sprite_create_target(pf_auto, w, h);
+    if (view == 0 || !screen_set_target(view)) {
+        screen_reset_target();
+        view = 0;
+    }
+    return view;
+}
+
+// While the walk runs, a spawn leaves the sort by layer to the walk's end:
+// the walk visits the records in the order it started with, each once, and
+// passes over the copies spawned meanwhile. Ended however the walk is left
+// (a test's program end throws through it).
+struct walk_scope {
+    walk_scope() {
+        engine.frame_walk_running = 1;
+        engine.walk_record_count = list_count(engine.world_objects);
+        engine.walk_spawns.clear();
+    }
+    ~walk_scope() {
+        engine.frame_walk_running = 0;
+        engine.walk_spawns.clear();
+        if (engine.world_sort_pending == 1) {
+            engine.world_sort_pending = 0;
+            engine_sort_world_by_layer();
+        }
+    }
+    walk_scope(const walk_scope&) = delete;
+    walk_scope& operator=(const walk_scope&) = delete;
+};
+
 // The walk reads the clock once: every record of one frame blinks by the
 // same time (a clock read per record would cost as much as the rest of
 // the walk of an off-screen record).
 std::int32_t begin_walk() {
+    if (select_view() != 0) screen_clear(color_pack_rgb(0, 0, 0));
     engine.objects_in_view = 0;
     list_rewind(engine.world_objects);
     engine_update_active_list(active_list_empty);
@@ -122,26 +193,27 @@ std::int32_t begin_walk() {
 
 void engine_draw_world() {
     const std::int32_t now = begin_walk();
-    // The walk goes on from whatever record the steps left current.
+    walk_scope scope;
     while (world_object* o = list_advance(engine.world_objects)) {
+        if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->is_active == 1 && o->alive == 1) {
             if (o->full_screen != 0) {
                 draw_full_screen_object();
             } else {
                 engine_test_visibility();
-                if (o->on_screen_x == 1) run_on_screen_steps();
+                if (o->on_screen_x == 1) run_on_screen_steps(o);
             }
         }
-        finish_element();
-        // With no record current the list would start over.
-        if (!engine_current_object()) break;
+        finish_element(o);
     }
 }
 
 void engine_draw_world_stream() {
     const std::int32_t now = begin_walk();
+    walk_scope scope;
     while (world_object* o = list_advance(engine.world_objects)) {
+        if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->full_screen != 0) {
             // Full-screen objects show whatever their state.
@@ -155,12 +227,12 @@ void engine_draw_world_stream() {
                 engine_test_visibility();
                 if (o->on_screen_x == 1) {
                     engine_frame.load_definition_stream(0);
-                    run_on_screen_steps();
+                    keep_walking(o);
+                    run_on_screen_steps(o);
                 }
             }
         }
-        finish_element();
-        if (!engine_current_object()) break;
+        finish_element(o);
     }
 }
 
@@ -203,30 +275,52 @@ void engine_update_active_list(std::int32_t code) {
     }
 }
 
-void engine_present_frame() {
-    // The view-size area, as far as the back buffer holds it: a view larger
-    // than the buffer shows the part the buffer holds, at the view's scale.
-    const std::int64_t view_w = round_half_even(engine.view_width);
-    const std::int64_t view_h = round_half_even(engine.view_height);
-    const std::int64_t capture_w = std::min(view_w, screen_width());
-    const std::int64_t capture_h = std::min(view_h, screen_height());
-    pf_handle capture = sprite_capture(pf_auto, 0, 0, capture_w, capture_h);
+namespace {
 
-    screen_clear(engine.debug_overlay_on == 0 ? color_pack_rgb(0, 0, 0) : color_pack_rgb(0, 100, 0));
-    if (capture == 0) {
+// Clears what the scaled view leaves of the back buffer: the bands above
+// and below it and, for a view narrower than the output, right of it. The
+// view itself is drawn opaque over the rest, so the picture is that of a
+// whole clear at one full-screen fill less.
+void clear_around_view(std::int64_t colour, std::int64_t top, std::int64_t width, std::int64_t height) {
+    const std::int64_t screen_w = screen_width();
+    const std::int64_t screen_h = screen_height();
+    if (width <= 0 || height <= 0 || !draw_begin(screen_draw_target())) {
+        screen_clear(colour);
+        return;
+    }
+    const std::int64_t bottom = top + height;
+    draw_box(0, 0, screen_w, top, colour);
+    draw_box(0, bottom, screen_w, screen_h - bottom, colour);
+    draw_box(width, top, screen_w - width, height, colour);
+    draw_end();
+}
+
+}  // namespace
+
+void engine_present_frame() {
+    const pf_handle view = select_view();
+    screen_reset_target();
+    const std::int64_t band = engine.debug_overlay_on == 0 ? color_pack_rgb(0, 0, 0) : color_pack_rgb(0, 100, 0);
+    if (view == 0) {
+        screen_clear(band);
         // Nothing is presented, so no flip waits for the display: wait as
         // long instead of turning the loop at full speed.
         if (screen_is_open()) thread_sleep_ms(engine_unpresented_frame_wait_ms);
         return;
     }
 
+    const std::int64_t view_w = round_half_even(engine.view_width);
+    const std::int64_t view_h = round_half_even(engine.view_height);
+    const std::int64_t drawn_w = sprite_source_width(view);
+    const std::int64_t drawn_h = sprite_source_height(view);
     double out_w = engine.output_width;
     double out_h = engine.scaled_view_height;
-    if (capture_w < view_w) out_w = out_w * static_cast<double>(capture_w) / static_cast<double>(view_w);
-    if (capture_h < view_h) out_h = out_h * static_cast<double>(capture_h) / static_cast<double>(view_h);
-    sprite_scale_to(capture, round_half_even(out_w), round_half_even(out_h));
-    sprite_draw_opaque(capture, 0, round_half_even(engine.scaled_view_top));
+    if (drawn_w < view_w) out_w = out_w * static_cast<double>(drawn_w) / static_cast<double>(view_w);
+    if (drawn_h < view_h) out_h = out_h * static_cast<double>(drawn_h) / static_cast<double>(view_h);
+    const std::int64_t top = round_half_even(engine.scaled_view_top);
+    sprite_scale_to(view, round_half_even(out_w), round_half_even(out_h));
+    clear_around_view(band, top, sprite_current_width(view), sprite_current_height(view));
+    sprite_draw_opaque(view, 0, top);
     if (engine.debug_overlay_on == 1) engine_frame.call_debug_overlay();
     screen_flip();
-    sprite_free(capture);
 }

@@ -28,6 +28,9 @@ void engine_draw_sprite_at(pf_handle sprite, double x, double y, std::int32_t in
 
 // One walk over the world object list: every definition was read at load
 // (normal mode), or is read when its object first comes into view (stream).
+// The walk clears the view and draws into it, and visits every record of
+// the list once, whatever its steps spawn (copies are walked from the next
+// frame on).
 void engine_draw_world();
 void engine_draw_world_stream();
 // Blink step of the current world object: toggles `alive` every
@@ -40,12 +43,12 @@ void engine_apply_wall_display();
 void engine_update_active_list(std::int32_t code);
 // Sets `on_screen_x` and `on_screen_y` of the current world object.
 void engine_test_visibility();
-// Captures the view-size area of the back buffer, clears it, draws the
-// capture scaled to the output, the overlay on top, and flips.
+// Clears the back buffer, draws the view scaled to the output, the overlay
+// on top, and flips; drawing goes to the back buffer again.
 void engine_present_frame();
 
-// A frame whose capture fails is not presented; it waits about one display
-// refresh instead, so the loop does not spin.
+// A frame without a view (no screen, a view of no size) is not presented;
+// it waits about one display refresh instead, so the loop does not spin.
 constexpr std::int64_t engine_unpresented_frame_wait_ms = 16;
 
 // --- Animation frames (animation.cpp) ---------------------------------------

@@ -143,6 +143,8 @@ void engine_load_world(const std::string& name) {
     engine_state& e = engine;
 
     sprite_free(e.loading_backdrop);
+    // The last presented picture, from the back buffer.
+    screen_reset_target();
     e.loading_backdrop = sprite_capture(pf_auto, 0, 0, round_half_even(e.output_width),
                                         round_half_even(e.output_height), sprite_flag_alpha);
     engine_draw_loading_screen(loading_mode_running_icon, loading_restart);
@@ -176,5 +178,10 @@ void engine_load_world(const std::string& name) {
 }
 
 void engine_sort_world_by_layer() {
+    // The frame's walk sorts once it has visited every record.
+    if (engine.frame_walk_running == 1) {
+        engine.world_sort_pending = 1;
+        return;
+    }
     list_sort_by_field(engine.world_objects, list_sort_ascending, &world_object::layer);
 }

@@ -41,5 +41,6 @@ void engine_draw_loading_screen(int mode, int restart);
 void engine_count_added_record(std::int32_t& counter, std::int64_t deadline);
 
 // Stable sort of the world object list by signed layer; the current record
-// stays current. Called by the spawn after it appended a copy.
+// stays current. Called by the spawn after it appended a copy; during the
+// frame's walk the sort waits for the walk's end.
 void engine_sort_world_by_layer();

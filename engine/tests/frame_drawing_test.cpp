@@ -1,8 +1,11 @@
 // Frame drawing: the walk's draw order, shadows, light copies, hidden and
 // blinking objects, the wall display, full-screen objects, the visibility
-// edges, stream-mode loading, the active object list, and the scaled
-// presentation with its bands. Pixels are read back from the headless
-// back buffer, where the walk draws the world one pixel per world pixel.
+// edges, stream-mode loading, the active object list, the cleared view,
+// spawns during the walk, and the scaled presentation with its bands.
+// Pixels are read back headless: after a walk from the view, where it draws
+// the world one pixel per world pixel; after a presentation from the back
+// buffer.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -121,6 +124,14 @@ protected:
         return o;
     }
 
+    // A white full-screen object first in the list, as a map's backdrop:
+    // what the walk draws then shows over white.
+    void add_white_backdrop() {
+        pf_handle backdrop = picture("white.png", 8, 8, 0xFFFFFF);
+        sprite_scale_to(backdrop, 64, 48);
+        add_object("BACKDROP", 0, 0, backdrop)->full_screen = 1;
+    }
+
     std::int64_t pixel(std::int64_t x, std::int64_t y) { return screen_pixel(x, y); }
 };
 
@@ -169,7 +180,7 @@ TEST_F(frame_drawing, ShadowIsOffsetAndTintedBlackAndTheLightCopyIsNot) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         list_remove_all(engine.world_objects);
-        screen_clear(white);
+        add_white_backdrop();
         world_object* o = add_object("RED", 10, 10, red);
         o->use_shadow = r.use_shadow;
         o->light_on = r.light_on;
@@ -197,7 +208,7 @@ TEST_F(frame_drawing, ScreenPositionAddsTheScrollRoundedHalfToEven) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.scroll_x);
         list_remove_all(engine.world_objects);
-        screen_clear(white);
+        add_white_backdrop();
         add_object("RED", 10, 10, red);
         engine.scroll_x = r.scroll_x;
 
@@ -210,6 +221,7 @@ TEST_F(frame_drawing, ScreenPositionAddsTheScrollRoundedHalfToEven) {
 
 TEST_F(frame_drawing, BlinkingObjectTogglesEveryBlinkTimerOnTheTestClock) {
     pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+    add_white_backdrop();
     world_object* blinking = add_object("BLINK", 10, 10, red);
     blinking->blink_timer = 200;
     blinking->dynamic = 1;
@@ -232,7 +244,6 @@ TEST_F(frame_drawing, BlinkingObjectTogglesEveryBlinkTimerOnTheTestClock) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.clock_ms);
         clock_test_set_ms(r.clock_ms);
-        screen_clear(white);
 
         engine_draw_world();
 
@@ -260,7 +271,7 @@ TEST_F(frame_drawing, WallDisplayShowsWallsAtFullIntensityOrHidesThem) {
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.wall_display_on));
         list_remove_all(engine.world_objects);
-        screen_clear(white);
+        add_white_backdrop();
         world_object* wall = add_object(r.name, 10, 10, red);
         wall->intensity = 128;
         wall->dynamic = 1;
@@ -311,9 +322,10 @@ TEST_F(frame_drawing, FullScreenObjectsCoverTheViewAndAreNeverCountedOrListed) {
         EXPECT_EQ(trace_text(), r.trace);  // no life time, random change...
         EXPECT_EQ(engine.objects_in_view, 0);
         EXPECT_EQ(list_count(engine.active_objects), 0);
-        // The view's corners after the presentation.
-        EXPECT_EQ(pixel(1, 41), r.drawn ? rgb(0, 0, 255) : white);
-        EXPECT_EQ(pixel(158, 158), r.drawn ? rgb(0, 0, 255) : white);
+        // The view's corners after the presentation; the view is cleared
+        // black before the walk.
+        EXPECT_EQ(pixel(1, 41), r.drawn ? rgb(0, 0, 255) : black);
+        EXPECT_EQ(pixel(158, 158), r.drawn ? rgb(0, 0, 255) : black);
     }
 }
 
@@ -353,16 +365,16 @@ TEST_F(frame_drawing, VisibilityEdgesOfTheView) {
         EXPECT_EQ(list_count(engine.active_objects), r.on_screen ? 1 : 0);
     }
 
-    // At the right edge the object is drawn into the back buffer beyond the
-    // view, where the capture leaves it out.
+    // At the right edge the object is drawn beyond the view, which holds
+    // the view's pixels only.
     list_remove_all(engine.world_objects);
     engine.scroll_x = 0.0f;
-    screen_clear(white);
     add_object("RED", 64, 10, red);
     engine_draw_world();
-    EXPECT_EQ(pixel(66, 12), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(63, 12), black);
+    EXPECT_EQ(pixel(66, 12), -1);
     engine_present_frame();
-    EXPECT_EQ(pixel(159, 40 + 12 * 5 / 2), white);  // the view's last column, world x 63
+    EXPECT_EQ(pixel(159, 40 + 12 * 5 / 2), black);  // the view's last column, world x 63
 }
 
 TEST_F(frame_drawing, InactiveObjectsKeepTheirOnScreenFlagsOnlyInNormalMode) {
@@ -430,43 +442,134 @@ TEST_F(frame_drawing, StepsRunInOrderAndQuestAndEmitterStepsForEveryObject) {
     }
 }
 
-// A kill in the life-time step that appends a copy leaves the copy
-// current: the copy takes the remaining steps and the walk goes on from it.
-void spawn_copy_of_a() {
+// --- Spawns during the walk ------------------------------------------------
+
+// A's life time has run out: the real kill handling deactivates it and
+// spawns its alternative, "copy.ovra" (a green 8 x 8 picture), at A's place.
+// B and C are the records the old hand-over to the copy skipped.
+TEST_F(frame_drawing, ASpawnLeavesEveryOtherRecordWalkedOnceAndTheCopyComesNextFrame) {
+    engine.graphic_folder = "gfx/";
+    engine.definition_folder = "gfx/";
+    std::filesystem::create_directories(start_dir / "gfx");
+    ASSERT_TRUE(write_test_png((start_dir / "gfx/green.png").string(), 8, 8, 0x00FF00));
+    const std::vector<std::string> copy_definition = {"object_file#", "green", "object_type#", "png",
+                                                      "object_transparency.l", "0", "object_is_active.b", "1",
+                                                      "object_internal_name.s", "COPY"};
+    pf_handle red = picture("red.png", 8, 8, 0xFF0000);
+
+    struct row {
+        const char* name;
+        std::int8_t stream_mode;
+        std::int8_t layer_a, layer_b, layer_c;
+        const char* copy_layer;  // the copy's own layer, or "" for A's
+        const char* order_after;  // the list after the frame
+    } rows[] = {
+        {"copy on A's layer", 0, 0, 0, 1, "", "A,B,COPY,C"},
+        {"copy on a lower layer", 0, 0, 0, 1, "-1", "COPY,A,B,C"},
+        {"list not in layer order", 0, 2, 0, 1, "", "B,C,A,COPY"},
+        {"stream mode", 1, 0, 0, 1, "", "A,B,COPY,C"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> definition = copy_definition;
+        if (*r.copy_layer) {
+            // In a spawn the life-time line gives the copy its auto layer.
+            definition.insert(definition.end(), {"object_auto_layer.b", r.copy_layer, "object_life_time.l", "0"});
+        }
+        write_file("gfx/copy.ovra", definition);
+        list_remove_all(engine.world_objects);
+        engine.stream_mode = r.stream_mode;
+        clock_test_set_ms(1000);
+        world_object* a = add_object("A", 10, 10, red);
+        a->layer = r.layer_a;
+        a->life_time = 1;
+        a->expiry_time = 500;
+        a->change_on_collision = 1;
+        a->removable = 1;
+        a->alternative = "copy.ovra";
+        a->definition_path = "gfx/a.ovra";
+        const std::int8_t layers[] = {r.layer_b, r.layer_c};
+        const char* names[] = {"B", "C"};
+        for (int i = 0; i < 2; ++i) add_object(names[i], 25 + 15 * i, 10, red)->layer = layers[i];
+        for (world_object& o : engine.world_objects.items) {
+            o.dynamic = 1;
+            o.definition_loaded = 1;
+        }
+        frame_trace.clear();
+        engine_frame.update_quest_objects = record_quest;
+        auto walk = [&r] { r.stream_mode == 1 ? engine_draw_world_stream() : engine_draw_world(); };
+
+        walk();
+
+        // Every record once, in the order the walk started with; A, though
+        // killed, is still drawn in this frame, and the copy is not yet.
+        EXPECT_EQ(trace_text(), "quest A,quest B,quest C");
+        EXPECT_EQ(a->is_active, 0);
+        EXPECT_EQ(pixel(12, 12), rgb(255, 0, 0));
+        EXPECT_EQ(pixel(27, 12), rgb(255, 0, 0));
+        EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));
+        EXPECT_EQ(engine.objects_in_view, 3);
+        EXPECT_EQ(list_count(engine.active_objects), 3);
+        std::string order, walk_in_order;
+        for (const world_object& o : engine.world_objects.items) {
+            order += (order.empty() ? "" : ",") + o.internal_name;
+            walk_in_order += (walk_in_order.empty() ? "quest " : ",quest ") + o.internal_name;
+        }
+        EXPECT_EQ(order, r.order_after);  // sorted by layer once the walk was done
+
+        frame_trace.clear();
+        walk();
+
+        EXPECT_EQ(trace_text(), walk_in_order);  // the next frame walks the copy too
+        EXPECT_EQ(pixel(12, 12), rgb(0, 255, 0));  // the copy, at A's place
+        EXPECT_EQ(pixel(27, 12), rgb(255, 0, 0));
+        EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));
+        EXPECT_EQ(engine.objects_in_view, 3);  // B, C and the copy
+    }
+}
+
+// A step that adds a record right after the walked one (where the list
+// adds when it is current) and leaves it current, as a spawn leaves its copy.
+void add_copy_after_a() {
     frame_trace.push_back("life " + current_name());
     if (current_name() != "A") return;
-    world_object* a = engine_current_object();
-    list_seek_last(engine.world_objects);
+    const pf_handle sprite = engine_current_object()->sprite;
     world_object* copy = list_add_element(engine.world_objects);
     copy->internal_name = "COPY";
     copy->x = 40;
     copy->y = 10;
-    copy->sprite = a->sprite;
+    copy->sprite = sprite;
+    copy->width = 8;
+    copy->height = 8;
     copy->is_active = 1;
     copy->alive = 1;
     copy->intensity = 255;
-    copy->on_screen_x = 1;
-    copy->on_screen_y = 1;
-    copy->light_on = 1;
-    copy->shadow_intense = 255;
-    copy->shadow_offset_x = 0;
 }
 
-TEST_F(frame_drawing, ASpawnHandsTheRestOfTheWalkToTheCopy) {
+TEST_F(frame_drawing, ACopyAddedNextToItsSpawnerWaitsForTheNextFrame) {
     record_frame_calls();
-    engine_frame.check_life_time = spawn_copy_of_a;
+    engine_frame.check_life_time = add_copy_after_a;
     pf_handle red = picture("red.png", 8, 8, 0xFF0000);
     add_object("A", 10, 10, red);
     add_object("B", 25, 10, red);
 
     engine_draw_world();
 
-    EXPECT_EQ(trace_text(), "life A,random COPY,quest COPY,emitter COPY");
-    EXPECT_EQ(pixel(12, 12), white);           // A's body step went to the copy
-    EXPECT_EQ(pixel(27, 12), white);           // B was skipped
-    EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));  // the copy, drawn at its place
-    EXPECT_EQ(pixel(42, 20), rgb(255, 0, 0));  // and its light copy
-    EXPECT_EQ(engine.objects_in_view, 1);
+    EXPECT_EQ(trace_text(), "life A,random A,quest A,emitter A,life B,random B,quest B,emitter B");
+    EXPECT_EQ(pixel(12, 12), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(27, 12), rgb(255, 0, 0));
+    EXPECT_EQ(pixel(42, 12), black);
+    EXPECT_EQ(engine.objects_in_view, 2);
+
+    frame_trace.clear();
+    engine_frame.check_life_time = record_life_time;
+    engine_draw_world();
+
+    EXPECT_EQ(trace_text(),
+              "life A,random A,quest A,emitter A,life COPY,random COPY,quest COPY,emitter COPY,"
+              "life B,random B,quest B,emitter B");
+    EXPECT_EQ(pixel(42, 12), rgb(255, 0, 0));
+    EXPECT_EQ(engine.objects_in_view, 3);
 }
 
 // --- Stream mode -----------------------------------------------------------
@@ -509,9 +612,9 @@ TEST_F(stream_frame, DefinitionIsReadWhenTheObjectFirstComesIntoView) {
         std::int64_t at_12_12;   // read and drawn in the same frame
     } rows[] = {
         {"in view", 10, 1, true, rgb(255, 0, 0)},
-        {"far away", 3000, 1, false, white},
-        {"left of the view, wide record", -10, 16, true, white},
-        {"left of the view, narrow record", -10, 1, false, white},
+        {"far away", 3000, 1, false, black},
+        {"left of the view, wide record", -10, 16, true, black},
+        {"left of the view, narrow record", -10, 1, false, black},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -554,6 +657,80 @@ TEST_F(stream_frame, ScrollingAFarObjectIntoViewReadsItOnce) {
 
 // --- Presentation ----------------------------------------------------------
 
+// A map without a background: what the last frame showed must not come
+// back under the next one. A 16 x 16 square moving 2 world pixels a frame
+// stays one square (40 x 40 on the output) after 10 frames. The view is
+// shown from the output's top, where the view's own pixels lay in the
+// buffer the world was once drawn over.
+TEST_F(frame_drawing, AMovingObjectOverNoBackgroundShowsOneSquare) {
+    pf_handle red = picture("red16.png", 16, 16, 0xFF0000);
+    engine.scaled_view_top = 0.0f;
+    for (std::int8_t stream_mode : {0, 1}) {
+        SCOPED_TRACE(int(stream_mode));
+        list_remove_all(engine.world_objects);
+        engine.stream_mode = stream_mode;
+        screen_clear(white);
+        world_object* square = add_object("SQUARE", 4, 4, red);
+        for (int frame = 0; frame < 10; ++frame) {
+            square->x = 4 + 2 * frame;
+            engine_run_frame();
+        }
+
+        std::vector<std::uint8_t> rgba;
+        std::int64_t w = 0, h = 0;
+        ASSERT_TRUE(screen_read_pixels(rgba, w, h));
+        std::int64_t count = 0, left = w, right = -1, top = h, bottom = -1;
+        for (std::int64_t y = 0; y < h; ++y) {
+            for (std::int64_t x = 0; x < w; ++x) {
+                const std::uint8_t* p = &rgba[std::size_t((y * w + x) * 4)];
+                if (p[0] < 128 || p[1] > 64 || p[2] > 64) continue;
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        // World (22, 4) to (37, 19) at 2.5 output pixels each.
+        EXPECT_EQ(left, 55);
+        EXPECT_EQ(right, 94);
+        EXPECT_EQ(top, 10);
+        EXPECT_EQ(bottom, 49);
+        EXPECT_EQ(count, 40 * 40);
+        EXPECT_EQ(pixel(52, 30), black);  // where the square was a frame before
+        EXPECT_EQ(pixel(20, 30), black);  // where it started
+    }
+}
+
+// The debug overlay is drawn over the presented frame, at output size: none
+// of it may come back inside the view of later frames. Rows from 46 down
+// hold only the overlay's fixed lines, drawn alone here as the reference.
+TEST_F(frame_drawing, OverlayTextIsNotDrawnIntoTheView) {
+    engine.debug_overlay_on = 1;
+    screen_clear(black);
+    engine_call_debug_overlay();
+    std::vector<std::uint8_t> overlay;
+    std::int64_t w = 0, h = 0;
+    ASSERT_TRUE(screen_read_pixels(overlay, w, h));
+
+    for (int frame = 0; frame < 5; ++frame) engine_run_frame();
+
+    std::vector<std::uint8_t> shown;
+    ASSERT_TRUE(screen_read_pixels(shown, w, h));
+    int text_pixels = 0, stray_pixels = 0;
+    for (std::int64_t y = 46; y < 160; ++y) {
+        for (std::int64_t x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t((y * w + x) * 4);
+            const bool text = overlay[i] != 0 || overlay[i + 1] != 0 || overlay[i + 2] != 0;
+            const bool lit = shown[i] != 0 || shown[i + 1] != 0 || shown[i + 2] != 0;
+            if (text) ++text_pixels;
+            else if (lit) ++stray_pixels;
+        }
+    }
+    EXPECT_GT(text_pixels, 0);  // the overlay's own lines are there
+    EXPECT_EQ(stray_pixels, 0);  // and nothing else but the cleared view
+}
+
 TEST_F(frame_drawing, PresentationScalesTheViewIntoTheOutputBetweenBands) {
     struct row {
         std::int8_t overlay;
@@ -582,7 +759,7 @@ TEST_F(frame_drawing, PresentationScalesTheViewIntoTheOutputBetweenBands) {
         EXPECT_EQ(pixel(80, 199), r.band);
         EXPECT_EQ(pixel(0, 40), rgb(255, 0, 0));
         EXPECT_EQ(pixel(19, 59), rgb(255, 0, 0));
-        EXPECT_EQ(pixel(20, 60), white);
+        EXPECT_EQ(pixel(20, 60), black);  // the cleared view
         EXPECT_EQ(pixel(150, 150), rgb(0, 255, 0));  // world (60, 44)
         EXPECT_EQ(pixel(159, 159), rgb(0, 255, 0));  // world (63, 47)
         EXPECT_EQ(trace_text(), r.trace);
@@ -624,9 +801,9 @@ TEST_F(frame_drawing, CaptureOfAnImpossibleViewWaitsARefreshOrIsClamped) {
     // The larger view keeps its scale (160 / 400 across, 120 / 300 down):
     // the part the buffer held fills 64 x 80 pixels, the rest is band.
     EXPECT_EQ(pixel(41, 40 + 41), rgb(255, 0, 0));  // world (102, 102)
-    EXPECT_EQ(pixel(63, 100), white);
+    EXPECT_EQ(pixel(63, 100), black);
     EXPECT_EQ(pixel(64, 100), rgb(0, 100, 0));
-    EXPECT_EQ(pixel(30, 119), white);
+    EXPECT_EQ(pixel(30, 119), black);
     EXPECT_EQ(pixel(30, 120), rgb(0, 100, 0));
 }
 

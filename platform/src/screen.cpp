@@ -1,6 +1,7 @@
 // The 2D screen: a back buffer texture inside a window. Everything draws
-// into the back buffer; a flip copies it to the window and presents, and
-// never clears it, so it keeps its content from frame to frame.
+// into the back buffer, or into the sprite that screen_set_target names; a
+// flip copies the back buffer to the window and presents, and never clears
+// it, so it keeps its content from frame to frame.
 #include "platform/screen.h"
 
 #include <SDL.h>
@@ -164,7 +165,34 @@ void screen_set_pacing(bool on) { gfx_screen_state().pacing = on; }
 
 void screen_target_restore() {
     gfx_screen& s = gfx_screen_state();
-    if (s.open && SDL_GetRenderTarget(s.renderer) != s.back) SDL_SetRenderTarget(s.renderer, s.back);
+    if (!s.open) return;
+    SDL_Texture* target = gfx_draw_texture(s);
+    if (SDL_GetRenderTarget(s.renderer) != target) SDL_SetRenderTarget(s.renderer, target);
+}
+
+bool screen_set_target(pf_handle sprite) {
+    gfx_screen& s = gfx_screen_state();
+    if (!s.open) return false;
+    int width = 0, height = 0;
+    SDL_Texture* texture = sprite_card_texture(sprite, width, height);
+    s.target = texture;
+    s.target_width = texture ? width : 0;
+    s.target_height = texture ? height : 0;
+    screen_target_restore();
+    return texture != nullptr;
+}
+
+void screen_reset_target() {
+    gfx_screen& s = gfx_screen_state();
+    if (!s.open) return;
+    s.target = nullptr;
+    s.target_width = s.target_height = 0;
+    screen_target_restore();
+}
+
+void screen_target_forget(SDL_Texture* texture) {
+    gfx_screen& s = gfx_screen_state();
+    if (s.open && texture && s.target == texture) screen_reset_target();
 }
 
 void screen_clear(std::int64_t color) {
@@ -180,21 +208,24 @@ void screen_flip() {
     gfx_screen& s = gfx_screen_state();
     if (!s.open) return;
     SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_Color bg = gfx_color(window_background(s.host));
-    SDL_SetRenderDrawColor(s.renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(s.renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
     SDL_Rect to = {s.x, s.y, s.width, s.height};
     if (s.auto_stretch) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
         to.w = std::max(1, ow - s.x - s.right_margin);
         to.h = std::max(1, oh - s.y - s.bottom_margin);
+    }
+    // The window's background shows only where the screen leaves room.
+    if (to.x > 0 || to.y > 0 || to.x + to.w < ow || to.y + to.h < oh) {
+        SDL_Color bg = gfx_color(window_background(s.host));
+        SDL_SetRenderDrawColor(s.renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(s.renderer);
     }
     SDL_RenderCopy(s.renderer, s.back, nullptr, &to);
     // The window's menu bar and gadgets lie over the screen.
     gui_paint_overlay(s.host);
     SDL_RenderPresent(s.renderer);
-    SDL_SetRenderTarget(s.renderer, s.back);
+    screen_target_restore();
     screen_keep_pace(s);
 }
 
@@ -208,11 +239,11 @@ bool gfx_resolve_target(std::uintptr_t value, gfx_target& out) {
     gfx_screen& s = gfx_screen_state();
     if (value == screen_draw_target()) {
         out.renderer = s.renderer;
-        out.texture = s.back;
+        out.texture = gfx_draw_texture(s);
         out.offset_x = 0;
         out.offset_y = 0;
-        out.width = s.width;
-        out.height = s.height;
+        out.width = gfx_draw_width(s);
+        out.height = gfx_draw_height(s);
         out.present_on_end = false;
         return true;
     }
@@ -225,19 +256,20 @@ bool screen_read_pixels(std::vector<std::uint8_t>& rgba, std::int64_t& width, st
     width = height = 0;
     if (!s.open) return false;
     screen_target_restore();
-    rgba.resize(std::size_t(s.width) * s.height * 4);
-    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), s.width * 4) != 0) {
+    const int w = gfx_draw_width(s), h = gfx_draw_height(s);
+    rgba.resize(std::size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
         rgba.clear();
         return false;
     }
-    width = s.width;
-    height = s.height;
+    width = w;
+    height = h;
     return true;
 }
 
 std::int64_t screen_pixel(std::int64_t x, std::int64_t y) {
     gfx_screen& s = gfx_screen_state();
-    if (!s.open || x < 0 || y < 0 || x >= s.width || y >= s.height) return -1;
+    if (!s.open || x < 0 || y < 0 || x >= gfx_draw_width(s) || y >= gfx_draw_height(s)) return -1;
     screen_target_restore();
     std::uint8_t p[4] = {0, 0, 0, 0};
     SDL_Rect r = {int(x), int(y), 1, 1};

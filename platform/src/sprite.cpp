@@ -1,5 +1,6 @@
 // Sprites: decoded pictures on the graphics card, drawn into the screen's
-// back buffer with a size, an angle, an intensity and blend factors.
+// back buffer (or a target sprite) with a size, an angle, an intensity and
+// blend factors.
 //
 // A map with ten thousand walls loads wall.png ten thousand times, so the
 // decoded picture, its textures and its collision masks are shared by every
@@ -40,9 +41,10 @@ struct sprite_mask {
 
 enum { variant_opaque = 0, variant_alpha = 1 };
 
-// One decoded file (or one capture of the back buffer), shared by handles.
+// One decoded file, or a picture that lives on the graphics card only (a
+// capture of the screen, a target sprite), shared by handles.
 struct sprite_picture {
-    std::string path;  // empty for captures
+    std::string path;  // empty for captures and targets
     std::int64_t file_size = 0, file_time = 0;
     std::uint64_t checked_in_batch = 0;  // the batch that last found the file unchanged
     int width = 0, height = 0;
@@ -99,6 +101,7 @@ void picture_drop_textures(sprite_picture& p) {
         if (!p.texture[v]) continue;
         int w = 0, h = 0;
         SDL_QueryTexture(p.texture[v], nullptr, nullptr, &w, &h);
+        screen_target_forget(p.texture[v]);
         if (capture && gfx_screen_state().open && !s.spare_capture) {
             s.spare_capture = p.texture[v];
             s.spare_width = w;
@@ -268,9 +271,12 @@ void sprite_draw(sprite_record& r, std::int64_t x, std::int64_t y, SDL_BlendMode
     double half_w = r.width / 2.0, half_h = r.height / 2.0;
     if (r.angle != 0) half_w = half_h = std::hypot(half_w, half_h);
     double cx = double(x) + r.width / 2.0, cy = double(y) + r.height / 2.0;
-    if (cx + half_w < 0 || cy + half_h < 0 || cx - half_w > screen.width || cy - half_h > screen.height) return;
+    if (cx + half_w < 0 || cy + half_h < 0 || cx - half_w > gfx_draw_width(screen) ||
+        cy - half_h > gfx_draw_height(screen))
+        return;
     SDL_Texture* t = picture_texture(*r.picture, r.variant);
-    if (!t) return;
+    // A target sprite is not drawn into itself.
+    if (!t || t == screen.target) return;
     sprite_state& s = sprites_state();
     screen_target_restore();
     int v = r.picture->rgba.empty() ? variant_alpha : r.variant;
@@ -307,6 +313,23 @@ pf_handle sprite_store(pf_handle number, sprite_record&& record) {
     pf_handle used = 0;
     if (!registry_add(sprites_state().sprites, number, std::move(record), &used)) return 0;
     return registry_result(number, used);
+}
+
+// A sprite whose picture is a target texture on the card only.
+pf_handle sprite_store_card_picture(pf_handle number, SDL_Texture* t, int width, int height, int flags) {
+    sprite_record r;
+    r.picture = std::make_shared<sprite_picture>();
+    r.picture->width = width;
+    r.picture->height = height;
+    r.picture->texture[variant_alpha] = t;
+    r.variant = variant_alpha;
+    r.has_mask = (flags & sprite_flag_mask) != 0;
+    r.width = width;
+    r.height = height;
+    if (r.has_mask) picture_build_mask(*r.picture, r.variant);
+    pf_handle stored = sprite_store(number, std::move(r));
+    if (stored == 0) SDL_DestroyTexture(t);
+    return stored;
 }
 
 }  // namespace
@@ -403,7 +426,12 @@ void sprite_draw_blended(pf_handle sprite, std::int64_t x, std::int64_t y, int i
 void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y) {
     sprite_record* r = sprite_find(sprite);
     if (!r) return;
-    sprite_draw(*r, x, y, gfx_opaque_mode(), SDL_BLENDMODE_NONE, 255, SDL_Color{255, 255, 255, 255});
+    // A picture whose alpha is one everywhere (the opaque variant; captures
+    // and targets, which keep the back buffer's alpha) is copied without
+    // blending: the same pixels, without reading what lies beneath.
+    const bool alpha_one = r->variant == variant_opaque || r->picture->rgba.empty();
+    sprite_draw(*r, x, y, alpha_one ? SDL_BLENDMODE_NONE : gfx_opaque_mode(), SDL_BLENDMODE_NONE, 255,
+                SDL_Color{255, 255, 255, 255});
 }
 
 void sprite_blend_mode(int source_factor, int destination_factor) {
@@ -423,27 +451,42 @@ pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::
                          int flags) {
     gfx_screen& screen = gfx_screen_state();
     if (!registry_number_ok(number) || !screen.open) return 0;
-    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > screen.width - width || y > screen.height - height) {
+    const int bound_w = gfx_draw_width(screen), bound_h = gfx_draw_height(screen);
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > bound_w - width || y > bound_h - height) {
         return 0;
     }
     SDL_Texture* t = capture_texture(screen.renderer, int(width), int(height));
     if (!t) return 0;
+    SDL_Texture* source = gfx_draw_texture(screen);
     SDL_Rect from = {int(x), int(y), int(width), int(height)};
     SDL_SetRenderTarget(screen.renderer, t);
-    SDL_SetTextureBlendMode(screen.back, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(screen.renderer, screen.back, &from, nullptr);
-    SDL_SetRenderTarget(screen.renderer, screen.back);
-    sprite_record r;
-    r.picture = std::make_shared<sprite_picture>();
-    r.picture->width = int(width);
-    r.picture->height = int(height);
-    r.picture->texture[variant_alpha] = t;
-    r.variant = variant_alpha;
-    r.has_mask = (flags & sprite_flag_mask) != 0;
-    r.width = width;
-    r.height = height;
-    if (r.has_mask) picture_build_mask(*r.picture, r.variant);
-    return sprite_store(number, std::move(r));
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(screen.renderer, source, &from, nullptr);
+    screen_target_restore();
+    return sprite_store_card_picture(number, t, int(width), int(height), flags);
+}
+
+pf_handle sprite_create_target(pf_handle number, std::int64_t width, std::int64_t height) {
+    gfx_screen& screen = gfx_screen_state();
+    if (!registry_number_ok(number) || !screen.open) return 0;
+    if (width <= 0 || height <= 0 || width > sprite_max_size || height > sprite_max_size) return 0;
+    SDL_Texture* t = capture_texture(screen.renderer, int(width), int(height));
+    if (!t) return 0;
+    SDL_SetRenderTarget(screen.renderer, t);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    screen_target_restore();
+    return sprite_store_card_picture(number, t, int(width), int(height), 0);
+}
+
+SDL_Texture* sprite_card_texture(pf_handle sprite, int& width, int& height) {
+    sprite_record* r = sprite_find(sprite);
+    if (!r || !r->picture->rgba.empty() || !r->picture->path.empty()) return nullptr;
+    SDL_Texture* t = r->picture->texture[variant_alpha];
+    if (!t) return nullptr;
+    width = r->picture->width;
+    height = r->picture->height;
+    return t;
 }
 
 pf_handle sprite_copy(pf_handle sprite, pf_handle number) {
@@ -475,7 +518,7 @@ bool sprite_save_png(pf_handle sprite, const std::string& path) {
         out.rgba.resize(std::size_t(p.width) * p.height * 4);
         SDL_SetRenderTarget(screen.renderer, t);
         int failed = SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), p.width * 4);
-        SDL_SetRenderTarget(screen.renderer, screen.back);
+        screen_target_restore();
         if (failed) return false;
     }
     return picture_encode_png(path, out);

@@ -14,6 +14,10 @@ struct gfx_screen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* back = nullptr;  // the back buffer, a render target
+    // Where the screen's drawing goes when it is not the back buffer: the
+    // texture of a sprite named by screen_set_target, and its size.
+    SDL_Texture* target = nullptr;
+    int target_width = 0, target_height = 0;
     pf_handle host = 0;           // our window number, 0 for a foreign window
     int x = 0, y = 0, width = 0, height = 0;
     int auto_stretch = 0, right_margin = 0, bottom_margin = 0;
@@ -24,6 +28,12 @@ struct gfx_screen {
 };
 
 gfx_screen& gfx_screen_state();
+
+// Where the screen's drawing goes now (the back buffer or a sprite's
+// texture) and its size.
+inline SDL_Texture* gfx_draw_texture(const gfx_screen& s) { return s.target ? s.target : s.back; }
+inline int gfx_draw_width(const gfx_screen& s) { return s.target ? s.target_width : s.width; }
+inline int gfx_draw_height(const gfx_screen& s) { return s.target ? s.target_height : s.height; }
 
 // A place that draw_begin draws on: the back buffer (texture set) or a
 // window without a screen (texture null, presented by draw_end). Offsets
@@ -42,8 +52,14 @@ bool gfx_resolve_target(std::uintptr_t value, gfx_target& out);
 bool window_resolve_target(std::uintptr_t value, gfx_target& out);
 // A window's background colour (0xBBGGRR), shown around the screen.
 std::int64_t window_background(pf_handle window);
-// Puts the renderer back on the back buffer after drawing elsewhere.
+// Puts the renderer back on the screen's drawing target (the back buffer
+// or the sprite named by screen_set_target) after drawing elsewhere.
 void screen_target_restore();
+// A texture is going: drawing that went into it goes to the back buffer.
+void screen_target_forget(SDL_Texture* texture);
+// The texture of a sprite that lives on the graphics card only (a capture
+// or a target) and its size; null for any other sprite or number.
+SDL_Texture* sprite_card_texture(pf_handle sprite, int& width, int& height);
 // Closes the screen when it lives in this SDL window (before it goes).
 void screen_close_if_in(SDL_Window* window);
 // Sprite textures belong to one renderer: dropped when it goes (decoded

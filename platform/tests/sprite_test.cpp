@@ -318,6 +318,38 @@ TEST_F(SpriteTest, CaptureThenScaledOpaqueDraw) {
     EXPECT_EQ(screen_pixel(2, 24), 0x000000);
 }
 
+TEST_F(SpriteTest, OpaqueDrawsCopyColoursAndKeepTheBufferOpaque) {
+    // A 4 x 4 picture: green, its left half transparent.
+    const std::string file = write_png("half.png", test_picture(4, 4, [](int x, int) {
+        return x < 2 ? rgba_pixel{0, 255, 0, 0} : rgba_pixel{0, 255, 0, 255};
+    }));
+    pf_handle without_alpha = sprite_load(pf_auto, file, 0);
+    pf_handle with_alpha = sprite_load(pf_auto, file, sprite_flag_alpha);
+    screen_clear(0x00FF00);
+    pf_handle capture = sprite_capture(pf_auto, 0, 0, 4, 4);
+    pf_handle target = sprite_create_target(pf_auto, 4, 4);
+    const struct {
+        const char* name;
+        pf_handle sprite;
+        std::int64_t left;  // colour of the transparent half
+    } rows[] = {
+        {"picture without alpha", without_alpha, 0x00FF00},
+        {"picture with alpha", with_alpha, 0x00FF00},
+        {"capture", capture, 0x00FF00},
+        {"target", target, 0x000000},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        screen_clear(0xFF0000);
+        sprite_draw_opaque(r.sprite, 10, 10);
+        EXPECT_EQ(screen_pixel(10, 10), r.left);
+        std::vector<std::uint8_t> rgba;
+        std::int64_t w = 0, h = 0;
+        ASSERT_TRUE(screen_read_pixels(rgba, w, h));
+        EXPECT_EQ(rgba[std::size_t((10 * w + 10) * 4 + 3)], 255);  // the buffer stays opaque
+    }
+}
+
 TEST_F(SpriteTest, CaptureOfAnEmptyOrOutsideRectangleIsZero) {
     const std::int64_t rects[][4] = {
         {0, 0, 0, 10},  {0, 0, 10, 0},          {0, 0, -5, 10},         {-1, 0, 10, 10},

@@ -51,10 +51,15 @@ void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y);
 void sprite_blend_mode(int source_factor, int destination_factor);
 void sprite_blend_reset();
 void sprite_set_blend_factors(int source_factor, int destination_factor);  // = sprite_blend_mode
-// A new sprite copied from a rectangle of the back buffer; stays on the
-// graphics card (and is lost, drawing nothing, when the screen closes).
-// 0 for an empty rectangle or one that leaves the buffer.
+// A new sprite copied from a rectangle of where the screen draws (the back
+// buffer, or the target sprite); stays on the graphics card (and is lost,
+// drawing nothing, when the screen closes). 0 for an empty rectangle or one
+// that leaves the buffer.
 pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int flags = 0);
+// A new sprite of this size, black and opaque, that screen_set_target can
+// point the screen's drawing into; like a capture it stays on the graphics
+// card. 0 for a size of 0 or less, or one the card does not take.
+pf_handle sprite_create_target(pf_handle number, std::int64_t width, std::int64_t height);
 // Copies a sprite (its picture, size and angle) into a new handle.
 pf_handle sprite_copy(pf_handle sprite, pf_handle number);
 pf_handle sprite_clone(pf_handle sprite, pf_handle number);  // = sprite_copy
