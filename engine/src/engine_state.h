@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include "platform/handle.h"
+#include "world_index.h"
 #include "world_object.h"
 
 // game_state values.
@@ -129,6 +130,9 @@ struct engine_state {
     active_object_list active_objects;
     world_file_list world_files;
     quest_book quest;
+
+    // Where the world objects lie and stand in the list (world_index.h).
+    engine_world_index index;
 };
 
 extern engine_state engine;

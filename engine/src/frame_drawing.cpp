@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
+#include "world_index.h"
 
 engine_frame_calls engine_default_frame_calls() {
     return {engine_load_definition_stream, engine_check_life_time,      engine_random_change,
@@ -115,6 +116,12 @@ std::int32_t begin_walk() {
     list_rewind(engine.world_objects);
     engine_update_active_list(active_list_empty);
     list_rewind(engine.world_objects);
+    // The walk skips the records it has nothing to do for, knowing what the
+    // engine's own quest and emitter steps do; steps put in their place see
+    // every record.
+    const bool own_steps = engine_frame.update_quest_objects == engine_update_quest_objects &&
+                           engine_frame.check_emitter_life == engine_check_emitter_life;
+    engine_index_walk_begin(!own_steps);
     return clock_now_ms();
 }
 
@@ -123,7 +130,7 @@ std::int32_t begin_walk() {
 void engine_draw_world() {
     const std::int32_t now = begin_walk();
     // The walk goes on from whatever record the steps left current.
-    while (world_object* o = list_advance(engine.world_objects)) {
+    while (world_object* o = engine_index_walk_advance()) {
         blink(*o, now);
         if (o->is_active == 1 && o->alive == 1) {
             if (o->full_screen != 0) {
@@ -141,7 +148,7 @@ void engine_draw_world() {
 
 void engine_draw_world_stream() {
     const std::int32_t now = begin_walk();
-    while (world_object* o = list_advance(engine.world_objects)) {
+    while (world_object* o = engine_index_walk_advance()) {
         blink(*o, now);
         if (o->full_screen != 0) {
             // Full-screen objects show whatever their state.
@@ -162,6 +169,11 @@ void engine_draw_world_stream() {
         finish_element();
         if (!engine_current_object()) break;
     }
+}
+
+bool engine_walked_wherever(const world_object& o) {
+    return o.on_screen_x != 0 || o.on_screen_y != 0 || o.full_screen != 0 || o.blink_timer > 0 ||
+           o.emitter_lifetime > 0 || engine_is_quest_gate(o);
 }
 
 void engine_test_visibility() {
