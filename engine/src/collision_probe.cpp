@@ -10,7 +10,7 @@
 namespace {
 
 bool is_candidate(const world_object& o, std::int64_t index) {
-    return o.collision != 0 && o.on_screen_x == 1 && o.is_active != 0 && index != engine.mover_index;
+    return index != engine.mover_index && o.collision != 0 && o.on_screen_x == 1 && o.is_active != 0;
 }
 
 bool hits(const world_object& o, std::int64_t index, pf_handle sprite, std::int64_t x, std::int64_t y) {

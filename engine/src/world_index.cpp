@@ -126,6 +126,7 @@ void rebuild(engine_world_index& ix) {
     ix.entries.clear();
     ix.oversized.clear();
     ix.position_of.clear();
+    ix.last_record = nullptr;
     ix.carried.clear();
     ix.entries.reserve(count);
     ix.position_of.reserve(count);
@@ -178,10 +179,13 @@ void collect(engine_world_index& ix, __int128 x0, __int128 y0, __int128 x1, __in
         for (engine_index_entry& e : ix.entries) e.seen = 0;
         ix.stamp = 1;
     }
+    // A cell holds the records that lie partly in it: only those whose
+    // box meets the rectangle are answered.
     auto take = [&](std::int32_t slot) {
         engine_index_entry& e = ix.entries[std::size_t(slot)];
         if (e.seen == ix.stamp) return;
         e.seen = ix.stamp;
+        if (e.x > x1 || __int128(e.x) + e.extent_w <= x0 || e.y > y1 || __int128(e.y) + e.extent_h <= y0) return;
         out.push_back(slot);
     };
     for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
@@ -236,6 +240,17 @@ void finish_walk(engine_world_index& ix) {
 
 // The record at this position has had its steps: it is filed anew if they
 // moved or resized it, and carried to the next walk if it needs one.
+// The list position of a record of the index, -1 for none. The tick asks
+// for the mover's twice in a row (its position, then its step).
+std::int64_t slot_of(engine_world_index& ix, const world_object* record) {
+    if (record && record == ix.last_record) return ix.last_slot;
+    auto at = ix.position_of.find(record);
+    if (at == ix.position_of.end()) return -1;
+    ix.last_record = record;
+    ix.last_slot = at->second;
+    return at->second;
+}
+
 void note_visited(engine_world_index& ix, std::int32_t slot) {
     refile(ix, slot);
     if (engine_walked_wherever(*ix.entries[std::size_t(slot)].record)) ix.carried_next.push_back(slot);
@@ -246,10 +261,7 @@ void note_visited(engine_world_index& ix, std::int32_t slot) {
 std::int64_t engine_index_current_position() {
     engine_world_index& ix = index();
     if (!sync(ix)) return list_position(engine.world_objects);
-    const world_object* current = list_current(engine.world_objects);
-    if (!current) return -1;
-    auto at = ix.position_of.find(current);
-    return at == ix.position_of.end() ? -1 : at->second;
+    return slot_of(ix, list_current(engine.world_objects));
 }
 
 world_object* engine_index_seek(std::int64_t position) {
@@ -266,8 +278,8 @@ void engine_index_moved(const world_object* record) {
     if (!in_use(ix)) return;
     // A stale index reads every record when it is built again.
     if (ix.revision != engine.world_objects.revision) return;
-    auto at = ix.position_of.find(record);
-    if (at != ix.position_of.end()) refile(ix, at->second);
+    const std::int64_t slot = slot_of(ix, record);
+    if (slot >= 0) refile(ix, static_cast<std::int32_t>(slot));
 }
 
 const std::vector<engine_index_hit>& engine_index_near(std::int64_t x, std::int64_t y, std::int64_t w,
@@ -307,15 +319,8 @@ world_object* engine_index_walk_advance() {
         rebuild(ix);
         ix.carried_next = ix.carried;
     }
-    const world_object* current = list_current(list);
-    std::int64_t at = -1;
-    if (current) {
-        auto found = ix.position_of.find(current);
-        if (found != ix.position_of.end()) {
-            at = found->second;
-            note_visited(ix, found->second);
-        }
-    }
+    const std::int64_t at = slot_of(ix, list_current(list));
+    if (at >= 0) note_visited(ix, static_cast<std::int32_t>(at));
 
     world_object* next = nullptr;
     if (ix.walk_every_record) {

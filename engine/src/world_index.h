@@ -49,6 +49,8 @@ struct engine_world_index {
     std::uint64_t revision = ~std::uint64_t(0);  // list revision the index was built for
     std::vector<engine_index_entry> entries;      // in list order
     std::unordered_map<const world_object*, std::int32_t> position_of;
+    const world_object* last_record = nullptr;  // the last record looked up, and its position
+    std::int32_t last_slot = -1;
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
     std::vector<std::int32_t> oversized;
     std::uint32_t stamp = 0;
