@@ -12,7 +12,7 @@
 // does not grow with the map). Prints one GOAL line each and exits non-zero
 // when any is over. The whole-list probe of before is timed on A for
 // comparison, and the first tick of each world in this fresh process, which
-// builds its index.
+// builds its index; and the frame walk of A and C, for information.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -117,6 +117,17 @@ double mean_tick_ms(engine_state& world, int ticks) {
     return ms;
 }
 
+// The same for the frame walk (its draws included).
+double mean_walk_ms(engine_state& world, int frames) {
+    std::swap(engine, world);
+    engine_draw_world();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) engine_draw_world();
+    const double ms = ms_since(t0) / frames;
+    std::swap(engine, world);
+    return ms;
+}
+
 double first_tick_ms(engine_state& world) {
     std::swap(engine, world);
     const auto t0 = std::chrono::steady_clock::now();
@@ -199,6 +210,24 @@ int main(int argc, char** argv) {
                 sa.median, sa.min, sa.max, w.median);
     std::printf("tick B (5,000 crates): %.3f ms (min %.3f, max %.3f)\n", sb.median, sb.min, sb.max);
     std::printf("tick C (500 crates, 50,000 objects): %.3f ms (min %.3f, max %.3f)\n", sc.median, sc.min, sc.max);
+
+    // The frame walk of A's and C's 1,022 objects in view: it follows the
+    // view, not the map (for information; the frame bench has its goal).
+    std::vector<double> wa, wc, ratio_walk;
+    for (int r = 0; r < 11; ++r) {
+        const double ma = mean_walk_ms(a, 10);
+        const double mc = mean_walk_ms(c, 10);
+        wa.push_back(ma);
+        wc.push_back(mc);
+        ratio_walk.push_back(mc / ma);
+    }
+    c.index.whole_list = 1;
+    const double whole_walk = mean_walk_ms(c, 3);
+    c.index.whole_list = 0;
+    const spread fa = spread_of(wa), fc = spread_of(wc), fr = spread_of(ratio_walk);
+    std::printf("frame walk A: %.3f ms (min %.3f, max %.3f); C: %.3f ms (min %.3f, max %.3f); C/A %.2fx (min %.2f, "
+                "max %.2f); C over the whole list %.3f ms\n",
+                fa.median, fa.min, fa.max, fc.median, fc.min, fc.max, fr.median, fr.min, fr.max, whole_walk);
 
     bool ok = goal("tick_500_movers_5000_objects", sa, 2.0, " ms");
     ok = goal("tick_5000_over_500_movers", spread_of(ratio_b), 12.0, "x") && ok;

@@ -5,6 +5,10 @@
 // The walk draws the world one back-buffer pixel per world pixel into the
 // top-left view-size area of the back buffer, which it does not clear: what
 // no object covers still holds the last frame.
+//
+// The walk goes through the world index (world_index.h): in list order, it
+// visits the records near the view and those it has work for wherever they
+// lie, and skips the rest, for which a visit would change nothing.
 #include "frame_drawing.h"
 
 #include <algorithm>

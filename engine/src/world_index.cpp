@@ -125,18 +125,15 @@ void rebuild(engine_world_index& ix) {
         for (auto& cell : ix.cells) cell.second.clear();
     ix.entries.clear();
     ix.oversized.clear();
-    ix.position_of.clear();
-    ix.last_record = nullptr;
     ix.carried.clear();
     ix.entries.reserve(count);
-    ix.position_of.reserve(count);
     for (world_object& o : list.items) {
         const std::int32_t slot = static_cast<std::int32_t>(ix.entries.size());
         engine_index_entry e{};
         e.record = &o;
         measure(e, true);
         ix.entries.push_back(e);
-        ix.position_of.emplace(&o, slot);
+        o.index_slot = slot;
         file(ix, slot);
         if (engine_walked_wherever(o)) ix.carried.push_back(slot);
     }
@@ -175,7 +172,10 @@ void collect(engine_world_index& ix, __int128 x0, __int128 y0, __int128 x1, __in
         for (std::size_t slot = 0; slot < ix.entries.size(); ++slot) out.push_back(static_cast<std::int32_t>(slot));
         return;
     }
-    if (++ix.stamp == 0) {
+    // A record lies once in each of its cells and never in a cell and with
+    // the oversized ones: the answer from one cell has no record twice.
+    const bool one_cell = cx0 == cx1 && cy0 == cy1;
+    if (!one_cell && ++ix.stamp == 0) {
         for (engine_index_entry& e : ix.entries) e.seen = 0;
         ix.stamp = 1;
     }
@@ -183,8 +183,10 @@ void collect(engine_world_index& ix, __int128 x0, __int128 y0, __int128 x1, __in
     // box meets the rectangle are answered.
     auto take = [&](std::int32_t slot) {
         engine_index_entry& e = ix.entries[std::size_t(slot)];
-        if (e.seen == ix.stamp) return;
-        e.seen = ix.stamp;
+        if (!one_cell) {
+            if (e.seen == ix.stamp) return;
+            e.seen = ix.stamp;
+        }
         if (e.x > x1 || __int128(e.x) + e.extent_w <= x0 || e.y > y1 || __int128(e.y) + e.extent_h <= y0) return;
         out.push_back(slot);
     };
@@ -196,7 +198,7 @@ void collect(engine_world_index& ix, __int128 x0, __int128 y0, __int128 x1, __in
         }
     }
     for (std::int32_t slot : ix.oversized) take(slot);
-    std::sort(out.begin(), out.end());
+    if (out.size() > 1) std::sort(out.begin(), out.end());
 }
 
 // --- The frame walk ------------------------------------------------------
@@ -240,15 +242,13 @@ void finish_walk(engine_world_index& ix) {
 
 // The record at this position has had its steps: it is filed anew if they
 // moved or resized it, and carried to the next walk if it needs one.
-// The list position of a record of the index, -1 for none. The tick asks
-// for the mover's twice in a row (its position, then its step).
-std::int64_t slot_of(engine_world_index& ix, const world_object* record) {
-    if (record && record == ix.last_record) return ix.last_slot;
-    auto at = ix.position_of.find(record);
-    if (at == ix.position_of.end()) return -1;
-    ix.last_record = record;
-    ix.last_slot = at->second;
-    return at->second;
+// The list position of a record of the index, -1 for none. The record
+// keeps its entry's number, which is believed only when that entry names it.
+std::int64_t slot_of(const engine_world_index& ix, const world_object* record) {
+    if (!record) return -1;
+    const std::int32_t slot = record->index_slot;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= ix.entries.size()) return -1;
+    return ix.entries[std::size_t(slot)].record == record ? slot : -1;
 }
 
 void note_visited(engine_world_index& ix, std::int32_t slot) {

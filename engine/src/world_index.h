@@ -3,6 +3,9 @@
 // a step and the frame walk visits only what it has work for, without
 // walking the whole list.
 //
+// Each record keeps the number of its entry (world_object::index_slot), so
+// that finding where a record stands costs no search.
+//
 // The index files every record of the list in the square cells of a grid
 // over world positions, by the larger of its map size and its sprite's
 // size. It follows the list by the list's revision: any record added,
@@ -12,7 +15,7 @@
 //
 // Every query answers in list order, so the rules that take the first
 // object in list order keep doing so. With whole_list set, the probe and
-// the frame walk go over the whole list as the index never existed: the
+// the frame walk go over the whole list as if there were no index: the
 // reference that tests compare the index against.
 #pragma once
 #include <cstdint>
@@ -48,9 +51,6 @@ struct engine_world_index {
 
     std::uint64_t revision = ~std::uint64_t(0);  // list revision the index was built for
     std::vector<engine_index_entry> entries;      // in list order
-    std::unordered_map<const world_object*, std::int32_t> position_of;
-    const world_object* last_record = nullptr;  // the last record looked up, and its position
-    std::int32_t last_slot = -1;
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
     std::vector<std::int32_t> oversized;
     std::uint32_t stamp = 0;
