@@ -27,7 +27,8 @@ world_object* first_hit_near(pf_handle sprite, std::int64_t x, std::int64_t y) {
     return nullptr;
 }
 
-// The reference walk over the whole list, when the index is switched off.
+// The walk over the whole list, for a small world or with the index
+// switched off.
 world_object* first_hit_in_list(pf_handle sprite, std::int64_t x, std::int64_t y) {
     std::int64_t index = 0;
     list_rewind(engine.world_objects);
@@ -68,8 +69,8 @@ void engine_probe_collision(std::uint8_t code, pf_handle sprite) {
     // Every object of the world, not only the active ones, that lies near
     // the step, in list order; the cheap flags and the mover's own index are
     // tested before the pixels.
-    world_object* hit = e.index.whole_list ? first_hit_in_list(sprite, test_x, test_y)
-                                           : first_hit_near(sprite, test_x, test_y);
+    const bool whole = e.index.whole_list || list_count(e.world_objects) < engine_index_least_records;
+    world_object* hit = whole ? first_hit_in_list(sprite, test_x, test_y) : first_hit_near(sprite, test_x, test_y);
     if (!hit) return;
     e.collision_blocked = 1;
     e.collision_hit_name = hit->internal_name;

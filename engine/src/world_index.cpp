@@ -304,7 +304,8 @@ void engine_index_walk_begin(bool every_record) {
     }
     ix.walk_open = true;
     ix.carried_next.clear();
-    ix.walk_every_record = every_record || !view_rectangle(ix);
+    ix.walk_every_record = every_record || static_cast<std::int64_t>(ix.entries.size()) < engine_index_least_records ||
+                           !view_rectangle(ix);
     if (!ix.walk_every_record) pick_visits(ix);
 }
 

@@ -25,6 +25,9 @@
 
 // Side of a grid cell in world pixels.
 constexpr std::int64_t engine_index_cell = 64;
+// A world of fewer records is probed and walked whole: the index would
+// save nothing there, and a record changed behind its back is always seen.
+constexpr std::int64_t engine_index_least_records = 64;
 
 // A record near a query, with its list position.
 struct engine_index_hit {

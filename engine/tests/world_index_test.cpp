@@ -2,6 +2,7 @@
 // random maps the game plays the same, step for step, with the index and
 // without it; and the frame walk keeps what it does to records out of view.
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,14 +127,17 @@ protected:
     }
 
 public:
-    // A crate at 100,100 and a wall at wall_x, both colliding on screen.
-    void add_pair(std::int64_t wall_x) {
+    // A crate at 100,100 and a wall at wall_x, both colliding on screen,
+    // in a world large enough to be probed through the index unless small.
+    void add_pair(std::int64_t wall_x, bool small = false) {
         for (auto [name, x] : {std::pair<const char*, std::int64_t>{"#MOVING_CRATE", 100}, {"#WALL", wall_x}}) {
             world_object* o = add(name, x, 100, solid);
             o->collision = 1;
             o->on_screen_x = 1;
             o->move_x = 4.0f;
         }
+        if (small) return;
+        for (std::int64_t i = 0; i < engine_index_least_records; ++i) add("#WALL", 2000 + 20 * i, 100, solid)->collision = 1;
     }
 
     // The crate's step right; the first hit's name, "" for none.
@@ -286,32 +290,35 @@ TEST_F(world_index_test, a_probe_follows_the_list_as_it_is_now) {
         std::int64_t wall_x;  // the mover is at 100, 16 wide, stepping 4 right
         void (*change)(world_index_test& t);
         const char* hit_after;
+        bool small = false;
     } rows[] = {
         {"nothing changed", 118, [](world_index_test&) {}, "#WALL"},
         {"emptied and filled again, the wall now in the way", 300,
          [](world_index_test& t) {
              list_remove_all(engine.world_objects);
-             t.add_pair(118);
+             t.add_pair(118);  // the same records' storage
          },
          "#WALL"},
         {"sorted: the mover's index now names the wall", 118,
          [](world_index_test&) {
-             engine.world_objects.items.back().layer = -1;
+             std::next(engine.world_objects.items.begin())->layer = -1;
              engine_sort_world_by_layer();
          },
          "#MOVING_CRATE"},  // its own picture, one step on
         {"the wall moved into the way, the index told", 300,
          [](world_index_test&) {
-             world_object& wall = engine.world_objects.items.back();
+             world_object& wall = *std::next(engine.world_objects.items.begin());
              wall.x = 118;
              engine_index_moved(&wall);
          },
          "#WALL"},
+        {"a small world: the wall moved by hand, the index not told", 300,
+         [](world_index_test&) { std::next(engine.world_objects.items.begin())->x = 118; }, "#WALL", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         engine_state_reset();
-        add_pair(r.wall_x);
+        add_pair(r.wall_x, r.small);
         EXPECT_EQ(probe_mover(), r.wall_x == 118 ? "#WALL" : "");
 
         r.change(*this);
