@@ -138,7 +138,7 @@ void engine_reverse_object_direction() {
 
 void engine_reverse_mover_direction() {
     // An index that names no record (a smaller map since) turns nobody.
-    if (!list_seek_index(engine.world_objects, engine.mover_index)) return;
+    if (!engine_index_seek(engine.mover_index)) return;
     engine_reverse_object_direction();
 }
 

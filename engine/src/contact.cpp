@@ -99,7 +99,7 @@ void engine_blade_contact() {
     // mover_index can outlive the list it was taken from (a re-sort, a
     // smaller map); when it names no record, nobody is cut rather than
     // the hit object.
-    world_object* mover = list_seek_index(engine.world_objects, engine.mover_index);
+    world_object* mover = engine_index_seek(engine.mover_index);
     if (!mover) return;
     if (text_equal(mover->internal_name, name_player)) return;
     if (text_equal(mover->internal_name, name_spider))

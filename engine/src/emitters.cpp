@@ -56,6 +56,7 @@ void engine_run_emitter() {
             particle->x = round_half_even(emitter_x);
             particle->y = round_half_even(emitter_y);
             particle->layer = emitter_layer;
+            engine_index_moved(particle);
             particle->emitter_end_time = add_ms32(now, particle->emitter_lifetime);
             particle->emitter_running = 1;
             break;

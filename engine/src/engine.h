@@ -4,6 +4,8 @@
 #include <string>
 #include "platform/handle.h"
 
+struct world_object;
+
 // --- Start-up (startup.cpp) ------------------------------------------------
 
 // The program: start-up, then the main loop forever. Never returns.
@@ -119,6 +121,8 @@ void engine_collect_quest_object();
 // active (unless the kill handling changed them), "#STOP_GATE" inactive;
 // any other current object is left alone.
 void engine_activate_quest_objects();
+// Whether the quest opens or shuts this object (the four names above).
+bool engine_is_quest_gate(const world_object& o);
 // Quest sound kinds; only the completion sound plays.
 enum {
     quest_sound_complete = 0,

@@ -113,4 +113,5 @@ void engine_state_reset() {
     list_remove_all(e.world_objects);
     list_remove_all(e.world_files);
     e.quest = quest_book{};
+    e.index = engine_world_index{};
 }

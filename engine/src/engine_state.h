@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/handle.h"
+#include "world_index.h"
 #include "world_object.h"
 
 // game_state values.
@@ -135,6 +136,9 @@ struct engine_state {
     active_object_list active_objects;
     world_file_list world_files;
     quest_book quest;
+
+    // Where the world objects lie and stand in the list (world_index.h).
+    engine_world_index index;
 };
 
 extern engine_state engine;

@@ -5,6 +5,10 @@
 // The walk draws the world one pixel per world pixel into the view, a
 // view-size sprite on the graphics card that it clears black first; the
 // presentation draws the view scaled onto the back buffer in one draw.
+//
+// The walk goes through the world index (world_index.h): in list order, it
+// visits the records near the view and those it has work for wherever they
+// lie, and skips the rest, for which a visit would change nothing.
 #include "frame_drawing.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
+#include "world_index.h"
 #include "world_loading.h"
 
 engine_frame_calls engine_default_frame_calls() {
@@ -186,6 +191,12 @@ std::int32_t begin_walk() {
     list_rewind(engine.world_objects);
     engine_update_active_list(active_list_empty);
     list_rewind(engine.world_objects);
+    // The walk skips the records it has nothing to do for, knowing what the
+    // engine's own quest and emitter steps do; steps put in their place see
+    // every record.
+    const bool own_steps = engine_frame.update_quest_objects == engine_update_quest_objects &&
+                           engine_frame.check_emitter_life == engine_check_emitter_life;
+    engine_index_walk_begin(!own_steps);
     return clock_now_ms();
 }
 
@@ -194,7 +205,7 @@ std::int32_t begin_walk() {
 void engine_draw_world() {
     const std::int32_t now = begin_walk();
     walk_scope scope;
-    while (world_object* o = list_advance(engine.world_objects)) {
+    while (world_object* o = engine_index_walk_advance()) {
         if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->is_active == 1 && o->alive == 1) {
@@ -212,7 +223,7 @@ void engine_draw_world() {
 void engine_draw_world_stream() {
     const std::int32_t now = begin_walk();
     walk_scope scope;
-    while (world_object* o = list_advance(engine.world_objects)) {
+    while (world_object* o = engine_index_walk_advance()) {
         if (spawned_in_this_walk(o)) continue;
         blink(*o, now);
         if (o->full_screen != 0) {
@@ -234,6 +245,11 @@ void engine_draw_world_stream() {
         }
         finish_element(o);
     }
+}
+
+bool engine_walked_wherever(const world_object& o) {
+    return o.on_screen_x != 0 || o.on_screen_y != 0 || o.full_screen != 0 || o.blink_timer > 0 ||
+           o.emitter_lifetime > 0 || engine_is_quest_gate(o);
 }
 
 void engine_test_visibility() {

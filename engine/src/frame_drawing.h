@@ -43,6 +43,12 @@ void engine_apply_wall_display();
 void engine_update_active_list(std::int32_t code);
 // Sets `on_screen_x` and `on_screen_y` of the current world object.
 void engine_test_visibility();
+// Whether the walk has work for the record wherever it lies, in this frame
+// or the next: on-screen flags to clear, a full-screen picture, a blink,
+// a particle's life, a quest gate. Any other record out of view only has
+// its blink time brought up to date, which waits until the walk next
+// visits it; the walk skips it.
+bool engine_walked_wherever(const world_object& o);
 // Clears the back buffer, draws the view scaled to the output, the overlay
 // on top, and flips; drawing goes to the back buffer again.
 void engine_present_frame();

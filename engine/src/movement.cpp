@@ -8,6 +8,7 @@
 #include "platform/list.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
+#include "world_index.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ void take_step(world_object& o, int code) {
         case facing_down: o.y = stepped(o.y, o.move_y); break;
         case facing_left: o.x = stepped(o.x, -static_cast<double>(o.move_x)); break;
         case facing_right: o.x = stepped(o.x, o.move_x); break;
-        default: break;
+        default: return;
     }
+    engine_index_moved(&o);
 }
 
 // The player scrolls the world instead of stepping once its next screen
@@ -81,7 +83,7 @@ void step_inside_view(world_object& o, int code) {
 // Movers with collision probe each step first; the hit's contact handling
 // may turn the mover round, and the later blocks follow the new facing.
 void probe_and_step(world_object& mover) {
-    engine.mover_index = list_position(engine.world_objects);
+    engine.mover_index = engine_index_current_position();
     for (std::uint8_t code : probe_order) {
         if (mover.facing != code) continue;
         engine_probe_collision(code, sprite_exists(mover.sprite));
@@ -159,6 +161,7 @@ void engine_scroll_with_mover(std::uint8_t code) {
             break;
         default: return;
     }
+    engine_index_moved(o);
     o->facing = code;
     o->direction = code;
 }

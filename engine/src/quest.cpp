@@ -25,16 +25,29 @@ void engine_update_quest_objects() {
     if (engine.quest.complete == 1) engine_activate_quest_objects();
 }
 
+namespace {
+
+bool opens_with_quest(const std::string& name) {
+    return text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE");
+}
+
+bool closes_with_quest(const std::string& name) { return text_equal(name, "#STOP_GATE"); }
+
+}  // namespace
+
+bool engine_is_quest_gate(const world_object& o) {
+    return opens_with_quest(o.internal_name) || closes_with_quest(o.internal_name);
+}
+
 void engine_activate_quest_objects() {
     world_object* o = engine_current_object();
     if (!o) return;
     const std::string& name = o->internal_name;
     // A record the kill handling changed has handed over to its alternative:
     // woken, it would run out of time and change once more.
-    if (text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE")) {
+    if (opens_with_quest(name)) {
         if (o->killed == 0) o->is_active = 1;
-    }
-    else if (text_equal(name, "#STOP_GATE"))
+    } else if (closes_with_quest(name))
         o->is_active = 0;
 }
 

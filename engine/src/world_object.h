@@ -146,6 +146,7 @@ struct world_object {
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read;
+    std::int32_t index_slot;        // its entry in the world index, believed only when that entry names it
     // Animation frames, entry i = frame i. Last: most objects have none, and
     // the fields above stay together in a few cache lines.
     pf_handle frames_left[engine_frame_slots];

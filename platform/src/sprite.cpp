@@ -526,20 +526,28 @@ bool sprite_save_png(pf_handle sprite, const std::string& path) {
 
 bool sprite_write_png(pf_handle sprite, const std::string& path) { return sprite_save_png(sprite, path); }
 
+// Both tests look each handle up once: the probe of a moving object makes
+// one test per object near its step, every game tick.
+static bool record_boxes_overlap(const sprite_record& ra, std::int64_t ax, std::int64_t ay, const sprite_record& rb,
+                                 std::int64_t bx, std::int64_t by) {
+    // Rectangles that only touch do not overlap.
+    return __int128(ax) < __int128(bx) + rb.width && __int128(bx) < __int128(ax) + ra.width &&
+           __int128(ay) < __int128(by) + rb.height && __int128(by) < __int128(ay) + ra.height;
+}
+
 bool sprite_boxes_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by) {
     if (a == 0 || b == 0) return false;
     sprite_record* ra = sprite_find(a);
     sprite_record* rb = sprite_find(b);
     if (!ra || !rb) return false;
-    // Rectangles that only touch do not overlap.
-    return __int128(ax) < __int128(bx) + rb->width && __int128(bx) < __int128(ax) + ra->width &&
-           __int128(ay) < __int128(by) + rb->height && __int128(by) < __int128(ay) + ra->height;
+    return record_boxes_overlap(*ra, ax, ay, *rb, bx, by);
 }
 
 bool sprite_pixels_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_handle b, std::int64_t bx, std::int64_t by) {
-    if (!sprite_boxes_overlap(a, ax, ay, b, bx, by)) return false;
+    if (a == 0 || b == 0) return false;
     sprite_record* ra = sprite_find(a);
     sprite_record* rb = sprite_find(b);
+    if (!ra || !rb || !record_boxes_overlap(*ra, ax, ay, *rb, bx, by)) return false;
     if (!ra->has_mask || !rb->has_mask) return false;
     const sprite_mask* ma = picture_mask_at(*ra->picture, ra->variant, ra->width, ra->height);
     const sprite_mask* mb = picture_mask_at(*rb->picture, rb->variant, rb->width, rb->height);

@@ -14,6 +14,7 @@
 // and the next one loaded, a list rebuilt every frame) does not go back to
 // the allocator for every record.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -39,6 +40,10 @@ struct pf_list {
         bool in_list;
     };
     std::unordered_map<const T*, place> where;
+    // Counts every change of which records the list holds or of their
+    // order, so that a structure kept beside the list knows when to build
+    // itself anew.
+    std::uint64_t revision = 0;
 
     pf_list() = default;
     // A copy has its own records; the record at the same place is current.
@@ -51,13 +56,14 @@ struct pf_list {
             items = other.items;
             copy_current_from(other);
             index_records();
+            ++revision;
         }
         return *this;
     }
     // Moving keeps the records (and their addresses) and the current one.
     pf_list(pf_list&& other) noexcept
         : items(std::move(other.items)), current(other.current), has_current(other.has_current),
-          spare(std::move(other.spare)), where(std::move(other.where)) {
+          spare(std::move(other.spare)), where(std::move(other.where)), revision(other.revision) {
         if (!has_current) current = items.end();
         other.forget_records();
     }
@@ -68,6 +74,8 @@ struct pf_list {
             where = std::move(other.where);
             has_current = other.has_current;
             current = has_current ? other.current : items.end();
+            // Past both lists' counts: a structure built over either is stale.
+            revision = std::max(revision, other.revision) + 1;
             other.forget_records();
         }
         return *this;
@@ -88,6 +96,7 @@ private:
         for (auto it = other.items.begin(); it != other.current; ++it) ++current;
     }
     void forget_records() {
+        ++revision;
         items.clear();
         spare.clear();
         where.clear();
@@ -157,6 +166,7 @@ T* list_add_element(pf_list<T>& l) {
     // A kept record normally has its entry still (a copy of the list drops them).
     l.where.insert_or_assign(&*l.current, typename pf_list<T>::place{l.current, true});
     l.has_current = true;
+    ++l.revision;
     return &*l.current;
 }
 
@@ -242,6 +252,7 @@ std::int64_t list_count(const pf_list<T>& l) {
 template <typename T>
 T* list_remove_current(pf_list<T>& l) {
     if (!l.has_current) return nullptr;
+    ++l.revision;
     auto it = l.current;
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
@@ -263,6 +274,7 @@ T* list_remove_current(pf_list<T>& l) {
 
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
+    ++l.revision;
     if constexpr (list_keeps_storage<T>) {
         for (T& record : l.items) {
             list_mark_removed(l, record);
@@ -294,6 +306,7 @@ decltype(auto) list_sort_key(const F& value) {
 // the current record stays current. Byte fields compare as signed bytes.
 template <typename T, typename F>
 void list_sort_by_field(pf_list<T>& l, int order, F T::*field) {
+    ++l.revision;
     if (order == list_sort_descending)
         l.items.sort([field](const T& a, const T& b) {
             return list_sort_key(b.*field) < list_sort_key(a.*field);
