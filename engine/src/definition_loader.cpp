@@ -283,7 +283,7 @@ void engine_load_all_definitions(std::int64_t mode) {
         // by path: both are fetched ahead, the record two places on and the
         // path of the next one, whose record came with the last round.
         if (const world_object* after = list_peek(engine.world_objects, 2))
-            list_prefetch_record(after, world_object_front_bytes(*after));
+            list_prefetch_record(after, sizeof(world_object));
         if (const world_object* next = list_peek(engine.world_objects, 1))
             list_prefetch_record(next->definition_path.data(), next->definition_path.size());
         load_current_object(load_normal);

@@ -12,8 +12,11 @@
 // and its type suffix ("object_move_x.f" gives move_x).
 //
 // A record added with list_add_element is zero-filled (value-initialised).
+// It holds what every object needs; the animation frames, which few objects
+// have and which would be most of its size, live out of line.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "platform/handle.h"
 #include "platform/list.h"
@@ -44,6 +47,16 @@ enum {
     emitter_type_none = 0,
     emitter_type_on_kill = 17,
     emitter_type_random = 19,
+};
+
+// The animation frames of one object, entry i = frame i, one table per
+// facing code; made when the object's frames are first loaded.
+struct world_object_frames {
+    pf_handle left[engine_frame_slots];
+    pf_handle right[engine_frame_slots];
+    pf_handle up[engine_frame_slots];
+    pf_handle down[engine_frame_slots];
+    pf_handle none[engine_frame_slots];  // facing_none: standing still
 };
 
 struct world_object {
@@ -141,19 +154,14 @@ struct world_object {
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read;
-    // Animation frames, entry i = frame i. Last: most objects have none, and
-    // the fields above stay together in a few cache lines.
-    pf_handle frames_left[engine_frame_slots];
-    pf_handle frames_right[engine_frame_slots];
-    pf_handle frames_up[engine_frame_slots];
-    pf_handle frames_down[engine_frame_slots];
-    pf_handle frames_default[engine_frame_slots];
+    // Null while the object has no animation frames.
+    std::unique_ptr<world_object_frames> frames;
 };
 
-// The bytes of a record before its animation frames: all that a load
-// touches, and most of what a frame does.
-inline std::size_t world_object_front_bytes(const world_object& o) {
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(o.frames_left) - reinterpret_cast<const char*>(&o));
+// The object's animation frames, made (every entry 0) on first use.
+inline world_object_frames& engine_object_frames(world_object& o) {
+    if (!o.frames) o.frames = std::make_unique<world_object_frames>();
+    return *o.frames;
 }
 
 // Active object list record: a world object that is on screen and dynamic
