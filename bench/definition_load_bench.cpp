@@ -1,6 +1,7 @@
 // Loading 10,000 object definitions that name 20 distinct pictures, against
-// what it cannot avoid: reading the 10,000 files and decoding the 20
-// pictures once. The loader should cost at most twice that.
+// what it cannot avoid: reading the 10,000 files with open/read/close and
+// decoding the 20 pictures once with libpng. Goal: the loader at most twice
+// that, the two taking turns round by round.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -60,19 +61,21 @@ const bench_folder& folder() {
     return f;
 }
 
-// Reading every definition file line by line, nothing else.
+// Every definition file's bytes, nothing else.
 void read_all_files() {
-    for (const std::string& path : folder().definitions) {
-        pf_handle file = file_open_read(pf_auto, path);
-        while (!file_at_end(file)) benchmark::DoNotOptimize(file_read_line(file));
-        file_release(file);
-    }
+    static std::vector<char> buffer;
+    for (const std::string& path : folder().definitions) benchmark::DoNotOptimize(bench_plain_read(path, buffer));
 }
 
-// Loading each picture once as the loader does (alpha and collision mask).
+// Each picture decoded once by libpng.
 void decode_pictures_once() {
-    for (const std::string& path : folder().pictures) sprite_load(pf_auto, path, sprite_flag_alpha | sprite_flag_mask);
-    sprite_free_all();
+    static std::vector<unsigned char> rgba;
+    for (const std::string& path : folder().pictures) benchmark::DoNotOptimize(bench_plain_decode_png(path, rgba));
+}
+
+void plain_work() {
+    read_all_files();
+    decode_pictures_once();
 }
 
 void prepare_map() {
@@ -121,18 +124,6 @@ BENCHMARK(BM_ReadDefinitionFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePicturesOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double median_ms(F run, int repeats) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,26 +133,17 @@ int main(int argc, char** argv) {
     codec_register_all();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-
-    // The budget, measured side by side: medians of a few runs each.
-    const int repeats = 5;
-    double read = median_ms(read_all_files, repeats);
-    double decode = median_ms(decode_pictures_once, repeats);
-    std::vector<double> loads;
-    for (int i = 0; i < repeats; ++i) {
-        prepare_map();
-        auto start = std::chrono::steady_clock::now();
-        load_map();
-        loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        release_map();
-    }
-    std::sort(loads.begin(), loads.end());
-    double loader = loads[loads.size() / 2];
-    double budget = 2.0 * (read + decode);
-    std::printf("\nread %d files: %.1f ms, decode %d pictures: %.1f ms, loader: %.1f ms\n", definition_count, read,
-                picture_count, decode, loader);
-    std::printf("loader / (read + decode) = %.2f (limit 2.00): %s\n", loader / (read + decode),
-                loader <= budget ? "within budget" : "OVER BUDGET");
     benchmark::Shutdown();
-    return loader <= budget ? 0 : 1;
+
+    bench_ratio r = bench_alternate(
+        9, [] { return bench_time_ms(plain_work); },
+        [] {
+            prepare_map();
+            double ms = bench_time_ms(load_map);
+            release_map();
+            return ms;
+        });
+    std::printf("\n%d definitions naming %d pictures\n", definition_count, picture_count);
+    bench_goal("definition_load_10k", r, 2.0);
+    return bench_exit_code();
 }

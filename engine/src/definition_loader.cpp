@@ -269,6 +269,14 @@ void load_spawned_copy() {
     load_current_object(load_spawn);
 }
 
+// Ended however the walk is left (a test's program end throws through it).
+struct sprite_batch_scope {
+    sprite_batch_scope() { sprite_cache_batch_begin(); }
+    ~sprite_batch_scope() { sprite_cache_batch_end(); }
+    sprite_batch_scope(const sprite_batch_scope&) = delete;
+    sprite_batch_scope& operator=(const sprite_batch_scope&) = delete;
+};
+
 }  // namespace
 
 void engine_load_all_definitions(std::int64_t mode) {
@@ -277,6 +285,9 @@ void engine_load_all_definitions(std::int64_t mode) {
         load_spawned_copy();
         return;
     }
+    // Every object of a map at once: a picture file checked once is
+    // trusted for the rest of the walk, as within a map load.
+    sprite_batch_scope batch;
     list_rewind(engine.world_objects);
     while (list_advance(engine.world_objects)) {
         // Each load writes all over its record and looks its definition up
