@@ -13,9 +13,14 @@
 #include "platform/draw.h"
 #include "platform/sound.h"
 
-// The sample game of the checkout, found from this file's own place.
+// The sample game of the checkout: named by the build, or else found from
+// this file's own place.
 inline std::filesystem::path e2e_game_folder() {
+#ifdef ENGINE_TEST_GAME_FOLDER
+    return ENGINE_TEST_GAME_FOLDER;
+#else
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+#endif
 }
 
 // Where things stand in the world: tile corners of the game's 32-pixel grid.
