@@ -32,10 +32,14 @@ for b in $BENCHES; do
     if [ "$status" != 0 ]; then
         failed=$((failed + 1))
         echo "FAILED $name (exit $status)" | tee -a "$LOG"
+    else
+        echo "PASSED $name" >> "$LOG"
     fi
 done
 
+over=$(grep -c '^GOAL .* OVER$' "$LOG")
 echo
-echo "=== summary: $ran benchmarks, $failed failed"
-grep -E '^(GOAL |FAILED )' "$LOG"
-[ "$failed" -eq 0 ]
+echo "=== summary: $ran benchmarks, $failed failed, $over goals over"
+grep -E '^(GOAL |FAILED |PASSED )' "$LOG"
+# A goal over fails the run even from a benchmark that forgot its status.
+[ "$failed" -eq 0 ] && [ "$over" -eq 0 ]
