@@ -39,23 +39,28 @@ std::string definition_text(int i) {
     return bench_definition_text("tile" + std::to_string(i % picture_count), i, i % 50, i % 97 == 0);
 }
 
+// The folder of a sample process: the parent's, already written.
+std::string given_root;
+
 const bench_folder& folder() {
     static bench_folder f = [] {
         bench_folder b;
-        fs::path root = fs::temp_directory_path() / ("definition_load_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root / "gfx");
+        const bool write = given_root.empty();
+        fs::path root = write ? fs::temp_directory_path() / ("definition_load_bench_" + std::to_string(::getpid()))
+                              : fs::path(given_root);
+        if (write) fs::create_directories(root / "gfx");
         b.gfx = (root / "gfx").string() + "/";
         for (int p = 0; p < picture_count; ++p) {
             std::string path = b.gfx + "tile" + std::to_string(p) + ".png";
-            bench_write_tile_picture(path, p, 128, 96);
+            if (write) bench_write_tile_picture(path, p, 128, 96);
             b.pictures.push_back(path);
         }
         for (int i = 0; i < definition_count; ++i) {
             std::string path = b.gfx + "def" + std::to_string(i) + ".ovra";
-            std::ofstream(path, std::ios::binary) << definition_text(i);
+            if (write) std::ofstream(path, std::ios::binary) << definition_text(i);
             b.definitions.push_back(path);
         }
-        std::atexit([] { fs::remove_all(fs::path(folder().gfx).parent_path()); });
+        if (write) std::atexit([] { fs::remove_all(fs::path(folder().gfx).parent_path()); });
         return b;
     }();
     return f;
@@ -126,11 +131,24 @@ BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// One side's first run in a fresh process.
+double first_run_ms(const std::string& side) {
+    if (side == "plain") return bench_time_ms(plain_work);
+    prepare_map();
+    return bench_time_ms(load_map);
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     runtime_start();
     codec_register_all();
+    if (argc == 4 && std::string(argv[1]) == "--sample") {
+        given_root = argv[2];
+        folder();
+        bench_print_sample({first_run_ms(argv[3])});
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -143,7 +161,21 @@ int main(int argc, char** argv) {
             release_map();
             return ms;
         });
+    const std::string root = fs::path(folder().gfx).parent_path().parent_path().string();
+    std::vector<double> first_plain, first_loader;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<double> b = bench_child_sample({"--sample", root, "plain"});
+        std::vector<double> o = bench_child_sample({"--sample", root, "loader"});
+        if (b.size() != 1 || o.size() != 1) {
+            std::fprintf(stderr, "a sample process failed\n");
+            return 2;
+        }
+        first_plain.push_back(b[0]);
+        first_loader.push_back(o[0]);
+    }
+    bench_ratio first = bench_ratio_of(first_plain, first_loader);
     std::printf("\n%d definitions naming %d pictures\n", definition_count, picture_count);
     bench_goal("definition_load_10k", r, 2.0);
+    bench_goal("definition_load_10k_first_in_process", first, 2.0);
     return bench_exit_code();
 }
