@@ -12,8 +12,9 @@
 // and its type suffix ("object_move_x.f" gives move_x).
 //
 // A record added with list_add_element is zero-filled (value-initialised).
-// It holds what every object needs; the animation frames, which few objects
-// have and which would be most of its size, live out of line.
+// It holds what every object needs; the large parts that few objects have
+// (animation frames, the random alternatives, an emitter's particle name)
+// live out of line, in one block made when one of them is first set.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,16 @@ struct world_object_frames {
     pf_handle up[engine_frame_slots];
     pf_handle down[engine_frame_slots];
     pf_handle none[engine_frame_slots];  // facing_none: standing still
+};
+
+// The out-of-line parts of a record.
+struct world_object_extras {
+    world_object_frames frames;
+    std::string create_new;         // internal name of the particles re-used
+    std::string alternative_0;      // the random alternatives
+    std::string alternative_1;
+    std::string alternative_2;
+    std::string alternative_3;
 };
 
 struct world_object {
@@ -109,7 +120,6 @@ struct world_object {
     std::int32_t emitter_random_start;
     std::int64_t emitter_type;
     std::int8_t emitter_running;    // 1: particle object in use
-    std::string create_new;         // internal name of the particles re-used
     float auto_rotate;              // degrees added each tick
     float manual_rotate;            // degrees added each tick
     std::int32_t random_transparency;
@@ -134,10 +144,6 @@ struct world_object {
     std::int8_t on_screen_y;
     std::string alternative;        // definition that replaces the object
     std::int8_t random_alternative_index;
-    std::string alternative_0;
-    std::string alternative_1;
-    std::string alternative_2;
-    std::string alternative_3;
     std::int8_t change_on_collision;
     std::int32_t blink_timer;       // ms between visibility toggles, 0 none
     std::int32_t next_blink_time;
@@ -154,15 +160,23 @@ struct world_object {
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read;
-    // Null while the object has no animation frames.
-    std::unique_ptr<world_object_frames> frames;
+    // Null while none of the out-of-line parts was set.
+    std::unique_ptr<world_object_extras> extras;
 };
 
-// The object's animation frames, made (every entry 0) on first use.
-inline world_object_frames& engine_object_frames(world_object& o) {
-    if (!o.frames) o.frames = std::make_unique<world_object_frames>();
-    return *o.frames;
+// The object's out-of-line parts, made (every entry 0 or empty) on first use.
+inline world_object_extras& engine_object_extras(world_object& o) {
+    if (!o.extras) o.extras = std::make_unique<world_object_extras>();
+    return *o.extras;
 }
+
+// The same for reading: an empty block when the object has none.
+inline const world_object_extras& engine_object_extras_read(const world_object& o) {
+    static const world_object_extras none{};
+    return o.extras ? *o.extras : none;
+}
+
+inline world_object_frames& engine_object_frames(world_object& o) { return engine_object_extras(o).frames; }
 
 // Active object list record: a world object that is on screen and dynamic
 // this frame. Valid until the world object list is emptied.
