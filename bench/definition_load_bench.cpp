@@ -42,6 +42,13 @@ std::string definition_text(int i) {
 // The folder of a sample process: the parent's, already written.
 std::string given_root;
 
+// The folder this process wrote, removed at exit. Made before the exit
+// handler is registered, so it is still there when the handler runs.
+std::string& folder_to_remove() {
+    static std::string path;
+    return path;
+}
+
 const bench_folder& folder() {
     static bench_folder f = [] {
         bench_folder b;
@@ -60,7 +67,13 @@ const bench_folder& folder() {
             if (write) std::ofstream(path, std::ios::binary) << definition_text(i);
             b.definitions.push_back(path);
         }
-        if (write) std::atexit([] { fs::remove_all(fs::path(folder().gfx).parent_path()); });
+        if (write) {
+            folder_to_remove() = root.string();
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(folder_to_remove(), ignored);
+            });
+        }
         return b;
     }();
     return f;
