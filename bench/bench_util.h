@@ -1,29 +1,217 @@
-// Set-up shared by the engine benchmarks: the headless screen they draw
-// on, and the definitions and pictures of their fixture worlds.
+// Set-up shared by the benchmarks: the headless screen they draw on, the
+// definitions and pictures of their fixture worlds, and the way a goal is
+// measured and reported.
+//
+// A goal compares our path with the plain library doing the same work (a
+// plain read of the same bytes, the decoder called directly, bare SDL
+// calls). The two sides take turns inside every round, so a machine that
+// drifts weighs on both alike, and the figure is the median of the
+// per-round ratios, quoted with their min and max. Every benchmark prints
+// one line per goal,
+//   GOAL <name>: <figure> (budget <budget>) OK|OVER
+// and exits non-zero when a goal is over; scripts/run-bench.sh relies on
+// both.
 #pragma once
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
+// --- Goals -------------------------------------------------------------------
+
+// Goals missed so far in this process; bench_exit_code turns them into the
+// process status.
+inline int bench_goals_over = 0;
+
+inline double bench_ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Milliseconds one call of run takes.
+template <typename F>
+double bench_time_ms(F&& run) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    return bench_ms_since(start);
+}
+
+inline double bench_median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+// Per-round ratios ours / base, and the two sides' median times.
+struct bench_ratio {
+    double median = 0, min = 0, max = 0;
+    double base_ms = 0, ours_ms = 0;
+};
+
+inline bench_ratio bench_ratio_of(const std::vector<double>& base, const std::vector<double>& ours) {
+    bench_ratio r;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < base.size() && i < ours.size(); ++i)
+        ratios.push_back(base[i] > 0 ? ours[i] / base[i] : 0.0);
+    if (ratios.empty()) return r;
+    r.median = bench_median(ratios);
+    r.min = *std::min_element(ratios.begin(), ratios.end());
+    r.max = *std::max_element(ratios.begin(), ratios.end());
+    r.base_ms = bench_median(base);
+    r.ours_ms = bench_median(ours);
+    return r;
+}
+
+// Rounds of base then ours (A B A B ...). Each side is a call that returns
+// the milliseconds of its sample: bench_time_ms of some work, or a sample
+// taken in a child process.
+template <typename Base, typename Ours>
+bench_ratio bench_alternate(int rounds, Base&& base, Ours&& ours) {
+    std::vector<double> tb, to;
+    for (int r = 0; r < rounds; ++r) {
+        tb.push_back(base());
+        to.push_back(ours());
+    }
+    return bench_ratio_of(tb, to);
+}
+
+inline void bench_goal_line(const std::string& name, const std::string& figure, const std::string& budget, bool ok) {
+    if (!ok) ++bench_goals_over;
+    std::printf("GOAL %s: %s (budget %s) %s\n", name.c_str(), figure.c_str(), budget.c_str(), ok ? "OK" : "OVER");
+    std::fflush(stdout);
+}
+
+// A ratio goal: the median of the per-round ratios at most `budget`.
+inline bool bench_goal(const std::string& name, const bench_ratio& r, double budget) {
+    char figure[160], limit[32];
+    std::snprintf(figure, sizeof figure, "%.2fx [min %.2fx, max %.2fx; %.2f ms against %.2f ms]", r.median, r.min,
+                  r.max, r.ours_ms, r.base_ms);
+    std::snprintf(limit, sizeof limit, "%.2fx", budget);
+    bool ok = r.median <= budget;
+    bench_goal_line(name, figure, limit, ok);
+    return ok;
+}
+
+// A goal on a plain figure (a time, a size) at most `budget`.
+inline bool bench_goal_value(const std::string& name, double value, double budget, const char* unit) {
+    char figure[64], limit[64];
+    std::snprintf(figure, sizeof figure, "%.2f %s", value, unit);
+    std::snprintf(limit, sizeof limit, "%.2f %s", budget, unit);
+    bool ok = value <= budget;
+    bench_goal_line(name, figure, limit, ok);
+    return ok;
+}
+
+inline int bench_exit_code() { return bench_goals_over > 0 ? 1 : 0; }
+
+// --- Samples in a fresh process ----------------------------------------------
+
+// A first run is only honest in a process that has done nothing before:
+// the benchmark starts itself again with `args`, and the child prints
+// "SAMPLE <number> <number>...". The numbers of that line; empty when the
+// child failed.
+inline std::vector<double> bench_child_sample(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> all = {"/proc/self/exe"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    extern char** environ;
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;)
+        if (n > 0) text.append(chunk, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::vector<double> numbers;
+    std::size_t at = text.rfind("SAMPLE ");
+    if (at == std::string::npos) return {};
+    const char* p = text.c_str() + at + 7;
+    for (char* end = nullptr;; p = end) {
+        double v = std::strtod(p, &end);
+        if (end == p) break;
+        numbers.push_back(v);
+    }
+    return numbers;
+}
+
+inline void bench_print_sample(const std::vector<double>& numbers) {
+    std::printf("SAMPLE");
+    for (double n : numbers) std::printf(" %.6f", n);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Peak resident memory of this process so far, in MB.
+inline double bench_peak_memory_mb() {
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// --- The plain library's side -----------------------------------------------
+
+// The file's bytes through open/read/close, nothing else; the byte count,
+// -1 when it cannot be opened.
+inline std::int64_t bench_plain_read(const std::string& path, std::vector<char>& buffer) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (buffer.size() < 64 * 1024) buffer.resize(64 * 1024);
+    std::int64_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) total += n;
+    ::close(fd);
+    return total;
+}
+
+// A PNG decoded to RGBA by libpng itself; false when it cannot be.
+inline bool bench_plain_decode_png(const std::string& path, std::vector<unsigned char>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// --- Fixtures ----------------------------------------------------------------
+
 // The runtime with every picture codec, and a screen of this size in a
 // hidden window 1 without pacing (presents do not wait for a display
-// refresh), drawn by SDL's software renderer unless the caller picks
-// another: it draws on the processor, the same way on every machine. The
-// window keeps a plain framebuffer in memory: left to itself, SDL would
-// upload every present into an OpenGL texture and draw that (on Mesa's
-// software rasteriser here), a second presentation on top of the one
-// measured.
+// refresh), drawn by the renderer the programs use: OpenGL, unless the
+// caller picks another.
 inline bool bench_open_screen(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "opengl", 0);
     runtime_start();
     codec_register_all();
     if (window_create(1, 0, 0, width, height, "", window_style_popup) == 0 ||

@@ -1,6 +1,7 @@
 // Loading 10,000 object definitions that name 20 distinct pictures, against
-// what it cannot avoid: reading the 10,000 files and decoding the 20
-// pictures once. The loader should cost at most twice that.
+// what it cannot avoid: reading the 10,000 files with open/read/close and
+// decoding the 20 pictures once with libpng. Goal: the loader at most twice
+// that, the two taking turns round by round.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,41 +39,61 @@ std::string definition_text(int i) {
     return bench_definition_text("tile" + std::to_string(i % picture_count), i, i % 50, i % 97 == 0);
 }
 
+// The folder of a sample process: the parent's, already written.
+std::string given_root;
+
+// The folder this process wrote, removed at exit. Made before the exit
+// handler is registered, so it is still there when the handler runs.
+std::string& folder_to_remove() {
+    static std::string path;
+    return path;
+}
+
 const bench_folder& folder() {
     static bench_folder f = [] {
         bench_folder b;
-        fs::path root = fs::temp_directory_path() / ("definition_load_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root / "gfx");
+        const bool write = given_root.empty();
+        fs::path root = write ? fs::temp_directory_path() / ("definition_load_bench_" + std::to_string(::getpid()))
+                              : fs::path(given_root);
+        if (write) fs::create_directories(root / "gfx");
         b.gfx = (root / "gfx").string() + "/";
         for (int p = 0; p < picture_count; ++p) {
             std::string path = b.gfx + "tile" + std::to_string(p) + ".png";
-            bench_write_tile_picture(path, p, 128, 96);
+            if (write) bench_write_tile_picture(path, p, 128, 96);
             b.pictures.push_back(path);
         }
         for (int i = 0; i < definition_count; ++i) {
             std::string path = b.gfx + "def" + std::to_string(i) + ".ovra";
-            std::ofstream(path, std::ios::binary) << definition_text(i);
+            if (write) std::ofstream(path, std::ios::binary) << definition_text(i);
             b.definitions.push_back(path);
         }
-        std::atexit([] { fs::remove_all(fs::path(folder().gfx).parent_path()); });
+        if (write) {
+            folder_to_remove() = root.string();
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(folder_to_remove(), ignored);
+            });
+        }
         return b;
     }();
     return f;
 }
 
-// Reading every definition file line by line, nothing else.
+// Every definition file's bytes, nothing else.
 void read_all_files() {
-    for (const std::string& path : folder().definitions) {
-        pf_handle file = file_open_read(pf_auto, path);
-        while (!file_at_end(file)) benchmark::DoNotOptimize(file_read_line(file));
-        file_release(file);
-    }
+    static std::vector<char> buffer;
+    for (const std::string& path : folder().definitions) benchmark::DoNotOptimize(bench_plain_read(path, buffer));
 }
 
-// Loading each picture once as the loader does (alpha and collision mask).
+// Each picture decoded once by libpng.
 void decode_pictures_once() {
-    for (const std::string& path : folder().pictures) sprite_load(pf_auto, path, sprite_flag_alpha | sprite_flag_mask);
-    sprite_free_all();
+    static std::vector<unsigned char> rgba;
+    for (const std::string& path : folder().pictures) benchmark::DoNotOptimize(bench_plain_decode_png(path, rgba));
+}
+
+void plain_work() {
+    read_all_files();
+    decode_pictures_once();
 }
 
 void prepare_map() {
@@ -121,47 +142,53 @@ BENCHMARK(BM_ReadDefinitionFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePicturesOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double median_ms(F run, int repeats) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
+
+// One side's first run in a fresh process.
+double first_run_ms(const std::string& side) {
+    if (side == "plain") return bench_time_ms(plain_work);
+    prepare_map();
+    return bench_time_ms(load_map);
+}
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     runtime_start();
     codec_register_all();
+    if (argc == 4 && std::string(argv[1]) == "--sample") {
+        given_root = argv[2];
+        folder();
+        bench_print_sample({first_run_ms(argv[3])});
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-
-    // The budget, measured side by side: medians of a few runs each.
-    const int repeats = 5;
-    double read = median_ms(read_all_files, repeats);
-    double decode = median_ms(decode_pictures_once, repeats);
-    std::vector<double> loads;
-    for (int i = 0; i < repeats; ++i) {
-        prepare_map();
-        auto start = std::chrono::steady_clock::now();
-        load_map();
-        loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        release_map();
-    }
-    std::sort(loads.begin(), loads.end());
-    double loader = loads[loads.size() / 2];
-    double budget = 2.0 * (read + decode);
-    std::printf("\nread %d files: %.1f ms, decode %d pictures: %.1f ms, loader: %.1f ms\n", definition_count, read,
-                picture_count, decode, loader);
-    std::printf("loader / (read + decode) = %.2f (limit 2.00): %s\n", loader / (read + decode),
-                loader <= budget ? "within budget" : "OVER BUDGET");
     benchmark::Shutdown();
-    return loader <= budget ? 0 : 1;
+
+    bench_ratio r = bench_alternate(
+        9, [] { return bench_time_ms(plain_work); },
+        [] {
+            prepare_map();
+            double ms = bench_time_ms(load_map);
+            release_map();
+            return ms;
+        });
+    const std::string root = fs::path(folder().gfx).parent_path().parent_path().string();
+    std::vector<double> first_plain, first_loader;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<double> b = bench_child_sample({"--sample", root, "plain"});
+        std::vector<double> o = bench_child_sample({"--sample", root, "loader"});
+        if (b.size() != 1 || o.size() != 1) {
+            std::fprintf(stderr, "a sample process failed\n");
+            return 2;
+        }
+        first_plain.push_back(b[0]);
+        first_loader.push_back(o[0]);
+    }
+    bench_ratio first = bench_ratio_of(first_plain, first_loader);
+    std::printf("\n%d definitions naming %d pictures\n", definition_count, picture_count);
+    bench_goal("definition_load_10k", r, 2.0);
+    bench_goal("definition_load_10k_first_in_process", first, 2.0);
+    return bench_exit_code();
 }

@@ -1,7 +1,8 @@
 // Reading a 100,000-line keyword and value file (CR LF line ends, as the
 // programs write them) with file_read_line, against a plain std::getline
-// loop over the same file. Lines per second are the items_per_second
-// column; the platform reader should stay within 1.5 times getline's time.
+// loop over the same file that strips the CR as well. Lines per second are
+// the items_per_second column. Goal: the platform reader within 1.5 times
+// the getline loop, the two taking turns round by round.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_util.h"
 #include "platform/files.h"
 
 namespace {
@@ -32,19 +34,43 @@ const std::string& bench_file() {
     return path;
 }
 
+// The lines read and their bytes, for both readers.
+struct read_count {
+    int lines = 0;
+    std::size_t bytes = 0;
+};
+
+read_count read_with_platform(const std::string& path) {
+    read_count c;
+    pf_handle f = file_open_read(pf_auto, path);
+    while (!file_at_end(f)) {
+        std::string line = file_read_line(f);
+        c.bytes += line.size();
+        ++c.lines;
+    }
+    file_release(f);
+    return c;
+}
+
+read_count read_with_getline(const std::string& path) {
+    read_count c;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        c.bytes += line.size();
+        ++c.lines;
+    }
+    return c;
+}
+
 void platform_reader(benchmark::State& state) {
     const std::string& path = bench_file();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        pf_handle f = file_open_read(pf_auto, path);
-        int lines = 0;
-        while (!file_at_end(f)) {
-            std::string line = file_read_line(f);
-            bytes += line.size();
-            ++lines;
-        }
-        file_release(f);
-        if (lines != line_count) state.SkipWithError("wrong line count");
+        read_count c = read_with_platform(path);
+        bytes += c.bytes;
+        if (c.lines != line_count) state.SkipWithError("wrong line count");
     }
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * line_count);
@@ -54,14 +80,9 @@ void getline_reader(benchmark::State& state) {
     const std::string& path = bench_file();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        int lines = 0;
-        while (std::getline(in, line)) {
-            bytes += line.size();
-            ++lines;
-        }
-        if (lines != line_count) state.SkipWithError("wrong line count");
+        read_count c = read_with_getline(path);
+        bytes += c.bytes;
+        if (c.lines != line_count) state.SkipWithError("wrong line count");
     }
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * line_count);
@@ -72,4 +93,20 @@ void getline_reader(benchmark::State& state) {
 BENCHMARK(platform_reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(getline_reader)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const std::string& path = bench_file();
+    read_count ours, plain;
+    bench_ratio r = bench_alternate(
+        21, [&] { return bench_time_ms([&] { plain = read_with_getline(path); }); },
+        [&] { return bench_time_ms([&] { ours = read_with_platform(path); }); });
+    if (ours.lines != line_count || plain.lines != line_count || ours.bytes != plain.bytes) {
+        std::fprintf(stderr, "the readers disagree: %d and %d lines\n", ours.lines, plain.lines);
+        return 2;
+    }
+    bench_goal("file_read_line_vs_getline", r, 1.5);
+    return bench_exit_code();
+}

@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include "bench_util.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gadget.h"
@@ -28,6 +29,7 @@ bench_form& form() {
     static bench_form f;
     if (f.ready) return f;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "opengl", 0);
     f.window = window_create(0, 0, 0, 3610, 660, "form", 0xCF0000u);
     window_set_background(0, color_pack_rgb(50, 50, 50));
     gadget_target_window(window_native_handle(0));
@@ -83,4 +85,16 @@ BENCHMARK(BM_FormKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    form();
+    std::vector<double> redraws;
+    for (int i = 0; i < 31; ++i) redraws.push_back(bench_time_ms(window_redraw_all));
+    std::printf("form redraw: median %.2f ms, min %.2f ms, max %.2f ms\n", bench_median(redraws),
+                *std::min_element(redraws.begin(), redraws.end()), *std::max_element(redraws.begin(), redraws.end()));
+    bench_goal_value("form_redraw_512_fields", bench_median(redraws), 16.0, "ms");
+    return bench_exit_code();
+}

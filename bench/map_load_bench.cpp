@@ -1,70 +1,76 @@
-// Loading a 10,000-element world map in normal mode through
-// engine_load_world, against what it cannot avoid: reading the map file
-// and loading its 20 distinct definitions (20 distinct pictures) once.
-// The load should cost at most twice that.
+// A map change as the player meets it: engine_load_world captures the
+// screen, presents the loading screen, unloads the previous map and loads
+// the next one, a map of 10,000 (and of 100,000) objects naming 20
+// definitions, each with a picture of its own. The plain work it cannot
+// avoid: reading the map file with read() and decoding its 20 pictures once
+// with libpng.
 //
-// The map is written in the world editor's layout; the 20 definitions are
-// the object definition editor's. Everything lives in a temporary start
-// folder that is the working directory, as the engine's own is. A screen
-// is open (SDL's software renderer, offscreen), so the loading screen and
-// the sprites are real.
+// Goals, medians of per-round ratios with both sides taking turns:
+//  - the first map change in a process (a fresh child process per sample,
+//    which has shown a small start map) at most 2.5 times the plain work,
+//    done first in a fresh process too;
+//  - a warm reload of the same map at most 2 times;
+//  - at 100,000 objects, the cost per object within 1.2 times the 10,000
+//    case, first and warm;
+//  - the peak memory the 100,000-object load adds to its process.
+//
+// The maps are written in the world editor's layout, the definitions in the
+// object definition editor's, into a temporary start folder that is the
+// working directory, as the engine's own is. The screen is real (OpenGL,
+// offscreen), so the loading screen and the sprites are too.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_util.h"
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "formats/worldmap.h"
-#include "platform/files.h"
-#include "platform/image.h"
 #include "platform/list.h"
-#include "platform/runtime.h"
-#include "platform/screen.h"
 #include "platform/sprite.h"
-#include "platform/window.h"
 #include "world_loading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int element_count = 10000;
+constexpr int small_count = 10000;
+constexpr int large_count = 100000;
+constexpr int start_count = 100;       // the start map shown before the change
 constexpr int definition_count = 20;  // each names a picture of its own
 constexpr int picture_w = 128;
 constexpr int picture_h = 96;
 constexpr int output_w = 640;
 constexpr int output_h = 480;
-const char* const map_name = "BENCH.worldmap";
+const char* const start_map = "START.worldmap";
+const char* const small_map = "BENCH10K.worldmap";
+const char* const large_map = "BENCH100K.worldmap";
 
-fs::path start_folder;
-
-std::string definition_text(int i) { return bench_definition_text("tile" + std::to_string(i), i, i * 2, i == 7); }
+// Peak memory the 100,000-object load added to its process before the
+// record carried its animation frames out of line: 228 MB. The goal is
+// half of it.
+constexpr double large_load_memory_budget_mb = 114.0;
 
 std::string definition_name(int i) { return "def" + std::to_string(i) + ".ovra"; }
+std::string picture_name(int i) { return "tile" + std::to_string(i) + ".png"; }
 
-// The map as the world editor saves it: preamble, view size,
-// "WORLD_START:", the settings, one 13-line record per element and the
-// quest book count, every line ended by CR LF.
-std::vector<std::string> map_lines() {
-    std::vector<std::string> lines = worldmap_preamble_lines(element_count);
+std::vector<std::string> map_lines(int count, const std::string& (*definition_of)(int)) {
+    std::vector<std::string> lines = worldmap_preamble_lines(count);
     auto append = [&lines](const std::vector<std::string>& more) {
         lines.insert(lines.end(), more.begin(), more.end());
     };
     append(worldmap_view_lines(output_w, output_h));
     append(worldmap_global_sound_lines(""));
     append(worldmap_layout_lines(worldmap_auto_layer_no, 0, 0));
-    for (int i = 0; i < element_count; ++i) {
+    for (int i = 0; i < count; ++i) {
         worldmap_element e;
-        e.definition_file = definition_name(i % definition_count);
+        e.definition_file = definition_of(i);
         e.x = (i % 100) * picture_w;
         e.y = (i / 100) * picture_h;
         e.layer = static_cast<std::int8_t>(i % 5 - 2);
@@ -72,36 +78,58 @@ std::vector<std::string> map_lines() {
         e.height = picture_h;
         append(worldmap_element_lines(e));
     }
-    append(worldmap_questbook_lines(element_count / definition_count));
+    append(worldmap_questbook_lines(count / definition_count));
     return lines;
 }
 
-// The start folder with "data/world/", "data/gfx/" and the log folder,
-// entered as the working directory; the engine state set up as the
-// settings file would.
-bool build_start_folder() {
-    std::string pattern = (fs::temp_directory_path() / "map_load_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return false;
-    start_folder = pattern;
-    for (const char* sub : {"data/world", "data/gfx", "data/sfx", "data/LOG", "data/ini"})
-        fs::create_directories(start_folder / sub);
-    fs::current_path(start_folder);
+const std::string& bench_definition_of(int i) {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int k = 0; k < definition_count; ++k) n.push_back(definition_name(k));
+        return n;
+    }();
+    return names[std::size_t(i % definition_count)];
+}
 
+const std::string& start_definition_of(int) {
+    static const std::string name = "start.ovra";
+    return name;
+}
+
+bool write_map(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream map(path, std::ios::binary);
+    for (const std::string& line : lines) map << line << "\r\n";
+    return bool(map);
+}
+
+// The start folder with "data/world/", "data/gfx/" and the log folder: the
+// three maps, the 20 definitions and pictures, the start map's own one and
+// the loading icon.
+bool build_start_folder(const fs::path& folder) {
+    for (const char* sub : {"data/world", "data/gfx", "data/sfx", "data/LOG", "data/ini"})
+        fs::create_directories(folder / sub);
+    const fs::path gfx = folder / "data/gfx";
     for (int i = 0; i < definition_count; ++i) {
-        std::string picture = (start_folder / "data/gfx" / ("tile" + std::to_string(i) + ".png")).string();
-        if (!bench_write_tile_picture(picture, i, picture_w, picture_h)) return false;
-        std::ofstream(start_folder / "data/gfx" / definition_name(i), std::ios::binary) << definition_text(i);
+        if (!bench_write_tile_picture((gfx / picture_name(i)).string(), i, picture_w, picture_h)) return false;
+        std::ofstream(gfx / definition_name(i), std::ios::binary)
+            << bench_definition_text("tile" + std::to_string(i), i, i * 2, i == 7);
     }
-    {
-        std::ofstream map(start_folder / "data/world" / map_name, std::ios::binary);
-        for (const std::string& line : map_lines()) map << line << "\r\n";
-        if (!map) return false;
-    }
+    if (!bench_write_tile_picture((gfx / "start.png").string(), 99, 32, 32)) return false;
+    std::ofstream(gfx / "start.ovra", std::ios::binary) << bench_definition_text("start", 0, 0, false);
     pf_picture icon;
     icon.width = icon.height = 16;
     icon.rgba.assign(16 * 16 * 4, 255);
-    if (!picture_encode_png((start_folder / "data/gfx/load_icon.png").string(), icon)) return false;
+    if (!picture_encode_png((gfx / "load_icon.png").string(), icon)) return false;
+    const fs::path world = folder / "data/world";
+    return write_map(world / start_map, map_lines(start_count, start_definition_of)) &&
+           write_map(world / small_map, map_lines(small_count, bench_definition_of)) &&
+           write_map(world / large_map, map_lines(large_count, bench_definition_of));
+}
 
+// The engine state as the settings file sets it up, in the start folder
+// that is the working directory.
+bool start_engine(const fs::path& folder) {
+    fs::current_path(folder);
     engine_state_reset();
     engine.world_folder = engine.start_directory + "data/world/";
     engine.world_map_pattern = "*.worldmap";
@@ -111,132 +139,149 @@ bool build_start_folder() {
     engine.output_width = float(output_w);
     engine.output_height = float(output_h);
     engine.stream_mode = 0;
-    engine.silent_error = 1;  // a broken setup shows in the check after the first load, not in a box
+    engine.silent_error = 1;  // a broken setup shows in load_was_complete, not in a box
     engine.load_icon = sprite_load(pf_auto, engine.start_directory + "data/gfx/load_icon.png", sprite_flag_alpha);
     engine.load_icon_loaded = 1;
     engine_build_world_file_list();
-    return list_count(engine.world_files) == 1;
+    return list_count(engine.world_files) == 3;
 }
 
-// --- What the load cannot avoid --------------------------------------------
+// --- The plain work ----------------------------------------------------------
 
-void read_map_file() {
-    pf_handle file = file_open_read(pf_auto, engine.world_folder + map_name);
-    while (!file_at_end(file)) benchmark::DoNotOptimize(file_read_line(file));
-    file_release(file);
+std::vector<char> read_buffer;
+std::vector<unsigned char> pixels;
+
+bool plain_work(const std::string& map) {
+    bool ok = bench_plain_read(engine.world_folder + map, read_buffer) > 0;
+    for (int i = 0; i < definition_count; ++i)
+        ok = bench_plain_decode_png(engine.graphic_folder + picture_name(i), pixels) && ok;
+    return ok;
 }
 
-// The 20 definitions through the engine's loader, one record each, into an
-// empty world (no picture decoded before).
-void load_definitions_once() {
-    for (int i = 0; i < definition_count; ++i) {
-        list_seek_last(engine.world_objects);
-        list_add_element(engine.world_objects)->definition_path = engine.definition_folder + definition_name(i);
-    }
-    engine_load_all_definitions(loader_mode_normal);
-}
+// --- Ours ----------------------------------------------------------------------
 
-void unavoidable_work() {
-    read_map_file();
-    load_definitions_once();
-}
+void change_map(const std::string& map) { engine_load_world(map); }
 
-// --- The load ---------------------------------------------------------------
-
-void load_world() { engine_load_world(map_name); }
-
-// The same map in stream mode: the header and the 10,000 element records,
-// no definition read. What is left of the normal load is the definitions.
-void load_world_streamed() {
-    engine.stream_mode = 1;
-    engine_load_world(map_name);
-    engine.stream_mode = 0;
-}
-
-// The previous world goes before the time is taken: freeing 10,000
-// sprites is the last map's cost, not this one's.
-void prepare_load() {
-    engine_unload_world();
-    engine.loaded_map = "noworld";
-}
-
-// The load did what it should: every element in, every sprite loaded, no
-// error reported.
-bool load_was_complete() {
-    if (list_count(engine.world_objects) != element_count || engine.error_count != 0) return false;
+// Every element in, every sprite loaded, no error reported.
+bool load_was_complete(int count) {
+    if (list_count(engine.world_objects) != count || engine.error_count != 0) return false;
     for (const world_object& o : engine.world_objects.items)
         if (!sprite_exists(o.sprite) || o.width != picture_w || o.height != picture_h) return false;
     return true;
 }
 
-void BM_ReadMapFile(benchmark::State& state) {
-    for (auto _ : state) read_map_file();
+double resident_mb() {
+    long pages_total = 0, pages_resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+        std::fclose(f);
+    }
+    return double(pages_resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_LoadDefinitionsOnce(benchmark::State& state) {
+// A child's sample: the start map shown, then one timed map change (or the
+// plain work) on `map`. Prints the time, and the peak memory the change
+// added to the process.
+int run_sample(const fs::path& folder, const std::string& side, const std::string& map, int count) {
+    if (!bench_open_screen(output_w, output_h) || !start_engine(folder)) return 2;
+    change_map(start_map);
+    if (list_count(engine.world_objects) != start_count || engine.error_count != 0) return 2;
+    const double resident_before = resident_mb();
+    double ms = 0;
+    if (side == "plain") {
+        bool ok = true;
+        ms = bench_time_ms([&] { ok = plain_work(map); });
+        if (!ok) return 2;
+    } else {
+        ms = bench_time_ms([&] { change_map(map); });
+        if (!load_was_complete(count)) return 2;
+    }
+    bench_print_sample({ms, bench_peak_memory_mb() - resident_before, bench_peak_memory_mb()});
+    return 0;
+}
+
+struct first_samples {
+    bench_ratio ratio;
+    double memory_mb = 0;  // median peak memory the change added
+    double peak_mb = 0;
+    bool ok = true;
+};
+
+first_samples first_in_process(const fs::path& folder, const std::string& map, int count, int rounds) {
+    first_samples s;
+    std::vector<double> base, ours, memory, peak;
+    const std::string n = std::to_string(count);
+    for (int r = 0; r < rounds && s.ok; ++r) {
+        std::vector<double> b = bench_child_sample({"--sample", folder.string(), "plain", map, n});
+        std::vector<double> o = bench_child_sample({"--sample", folder.string(), "engine", map, n});
+        s.ok = b.size() == 3 && o.size() == 3;
+        if (!s.ok) break;
+        base.push_back(b[0]);
+        ours.push_back(o[0]);
+        memory.push_back(o[1]);
+        peak.push_back(o[2]);
+    }
+    s.ratio = bench_ratio_of(base, ours);
+    s.memory_mb = bench_median(memory);
+    s.peak_mb = bench_median(peak);
+    return s;
+}
+
+bench_ratio warm_reload(const std::string& map, int rounds) {
+    change_map(map);
+    return bench_alternate(
+        rounds, [&] { return bench_time_ms([&] { plain_work(map); }); },
+        [&] { return bench_time_ms([&] { change_map(map); }); });
+}
+
+// --- Google Benchmark views ----------------------------------------------------
+
+void BM_PlainReadAndDecode(benchmark::State& state) {
+    for (auto _ : state) plain_work(small_map);
+}
+
+void BM_WarmMapChange(benchmark::State& state) {
+    for (auto _ : state) change_map(small_map);
+    state.counters["objects"] = double(list_count(engine.world_objects));
+}
+
+void BM_UnloadWorld(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        prepare_load();
+        change_map(small_map);
         state.ResumeTiming();
-        load_definitions_once();
+        engine_unload_world();
     }
 }
 
-void BM_LoadWorld(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare_load();
-        state.ResumeTiming();
-        load_world();
-    }
-    state.counters["elements"] = double(list_count(engine.world_objects));
-}
-
-BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDefinitionsOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);
-
-template <typename F>
-double time_ms(F run) {
-    prepare_load();  // an empty world: no picture stays decoded
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Median of rounds; the two kinds of work alternate so that both see the
-// same machine.
-template <typename A, typename B>
-std::pair<double, double> side_by_side_ms(A a, B b, int rounds) {
-    std::vector<double> ta, tb;
-    for (int r = 0; r < rounds; ++r) {
-        ta.push_back(time_ms(a));
-        tb.push_back(time_ms(b));
-    }
-    std::sort(ta.begin(), ta.end());
-    std::sort(tb.begin(), tb.end());
-    return {ta[ta.size() / 2], tb[tb.size() / 2]};
-}
+BENCHMARK(BM_PlainReadAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmMapChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!bench_open_screen(output_w, output_h)) return 2;
+    if (argc == 6 && std::strcmp(argv[1], "--sample") == 0)
+        return run_sample(argv[2], argv[3], argv[4], std::atoi(argv[5]));
+
+    std::string pattern = (fs::temp_directory_path() / "map_load_bench_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 2;
+    const fs::path folder = pattern;
     const fs::path previous_dir = fs::current_path();
-    if (!build_start_folder()) {
-        std::fprintf(stderr, "could not build the start folder\n");
-        return 2;
-    }
-    auto clean_up = [&previous_dir] {
+    auto clean_up = [&] {
         fs::current_path(previous_dir);
         std::error_code ignored;
-        fs::remove_all(start_folder, ignored);
+        fs::remove_all(folder, ignored);
     };
-
-    prepare_load();
-    load_world();
-    if (!load_was_complete()) {
-        std::fprintf(stderr, "the world did not load whole: %lld elements, %d errors\n",
+    if (!build_start_folder(folder) || !bench_open_screen(output_w, output_h) || !start_engine(folder)) {
+        std::fprintf(stderr, "could not build the start folder\n");
+        clean_up();
+        return 2;
+    }
+    change_map(small_map);
+    if (!load_was_complete(small_count)) {
+        std::fprintf(stderr, "the world did not load whole: %lld objects, %d errors\n",
                      static_cast<long long>(list_count(engine.world_objects)), int(engine.error_count));
         clean_up();
         return 2;
@@ -245,22 +290,42 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    auto [unavoidable, load] = side_by_side_ms(unavoidable_work, load_world, 15);
-    auto [map_read, streamed] = side_by_side_ms(read_map_file, load_world_streamed, 7);
-    const double limit = 2.0;
-    std::printf("\n%d elements, %d definitions, %d pictures of %d x %d\n", element_count, definition_count,
-                definition_count, picture_w, picture_h);
-    std::printf("read map file: %.1f ms, the same map loaded in stream mode (no definitions): %.1f ms\n", map_read,
-                streamed);
-    std::printf("read map file + load %d definitions once: %.1f ms, engine_load_world: %.1f ms, ratio %.2f"
-                " (limit %.2f)\n",
-                definition_count, unavoidable, load, load / unavoidable, limit);
-    std::printf("per element: %.1f us, of which the definition: %.1f us\n", load * 1000.0 / element_count,
-                (load - streamed) * 1000.0 / element_count);
-    const bool within = load <= limit * unavoidable;
-    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
+    const bench_ratio warm_small = warm_reload(small_map, 15);
+    const bench_ratio warm_large = warm_reload(large_map, 5);
+    change_map(start_map);
+    const first_samples first_small = first_in_process(folder, small_map, small_count, 9);
+    const first_samples first_large = first_in_process(folder, large_map, large_count, 5);
+    if (!first_small.ok || !first_large.ok) {
+        std::fprintf(stderr, "a sample process failed\n");
+        clean_up();
+        return 2;
+    }
+
+    std::printf("\n%d and %d objects, %d definitions, %d pictures of %d x %d\n", small_count, large_count,
+                definition_count, definition_count, picture_w, picture_h);
+    bench_goal("map_change_first_10k", first_small.ratio, 2.5);
+    bench_goal("map_change_warm_10k", warm_small, 2.0);
+    // Per object, the 100,000 case against the 10,000 one.
+    auto per_object = [](double large_ms, double small_ms) {
+        bench_ratio r;
+        r.ours_ms = large_ms;
+        r.base_ms = small_ms;
+        r.median = r.min = r.max = (large_ms / large_count) / (small_ms / small_count);
+        return r;
+    };
+    std::printf("first map change: %.2f ms at 10k, %.2f ms at 100k; warm: %.2f ms at 10k, %.2f ms at 100k\n",
+                first_small.ratio.ours_ms, first_large.ratio.ours_ms, warm_small.ours_ms, warm_large.ours_ms);
+    bench_goal("map_change_first_100k_per_object", per_object(first_large.ratio.ours_ms, first_small.ratio.ours_ms),
+               1.2);
+    bench_goal("map_change_warm_100k_per_object", per_object(warm_large.ours_ms, warm_small.ours_ms), 1.2);
+    std::printf("map change against the plain work at 100k: first %.2fx [min %.2fx, max %.2fx], warm %.2fx [min "
+                "%.2fx, max %.2fx]\n",
+                first_large.ratio.median, first_large.ratio.min, first_large.ratio.max, warm_large.median,
+                warm_large.min, warm_large.max);
+    std::printf("process peak with the 100k map loaded: %.1f MB\n", first_large.peak_mb);
+    bench_goal_value("map_load_100k_peak_memory", first_large.memory_mb, large_load_memory_budget_mb, "MB");
 
     benchmark::Shutdown();
     clean_up();
-    return within ? 0 : 1;
+    return bench_exit_code();
 }

@@ -1,9 +1,10 @@
-// Sprite costs: drawing through the platform against bare SDL, cached loads
-// against one decode, and pixel overlap tests. Runs headless in the real
-// OpenGL renderer (offscreen) unless SDL_VIDEODRIVER says otherwise.
+// Sprite costs: drawing through the platform against bare SDL calls,
+// cached loads against one decode by libpng, and pixel overlap tests. Runs
+// headless in the real OpenGL renderer (offscreen) unless the environment
+// says otherwise.
 //
-// Goals: platform draw / bare SDL draw <= 1.2; 100 cached loads / one
-// decode <= 2.
+// Goals, the two sides taking turns round by round: platform draw / bare
+// SDL draw <= 1.2; 100 cached loads / one libpng decode <= 2.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -36,6 +38,7 @@ bench_world& world() {
     static bench_world w;
     if (w.ready) return w;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "opengl", 0);
     codec_register_all();
     char pattern[] = "/tmp/pf_sprite_bench_XXXXXX";
     w.folder = std::string(mkdtemp(pattern)) + "/";
@@ -74,57 +77,118 @@ void sprite_place(int i, int& x, int& y, double& angle) {
     angle = (i % 4) * 30.0;
 }
 
-void BM_DrawThroughPlatform(benchmark::State& state) {
-    bench_world& w = world();
+// The 1,000 sprites through the platform, with their angles set.
+struct platform_draw {
     std::vector<pf_handle> sprites;
+};
+
+platform_draw platform_draw_make() {
+    bench_world& w = world();
+    platform_draw d;
     for (int i = 0; i < bench_sprites; ++i) {
         pf_handle s = sprite_load(pf_auto, w.picture_path, sprite_flag_alpha | sprite_flag_mask);
         int x, y;
         double angle;
         sprite_place(i, x, y, angle);
         sprite_set_angle(s, angle, 0);
-        sprites.push_back(s);
+        d.sprites.push_back(s);
     }
-    for (auto _ : state) {
-        screen_clear(0);
-        for (int i = 0; i < bench_sprites; ++i) {
-            int x, y;
-            double angle;
-            sprite_place(i, x, y, angle);
-            sprite_draw_blended(sprites[std::size_t(i)], x, y, 200);
-        }
-        benchmark::DoNotOptimize(screen_pixel(0, 0));  // waits for the card
+    return d;
+}
+
+void platform_draw_frame(const platform_draw& d) {
+    screen_clear(0);
+    for (int i = 0; i < bench_sprites; ++i) {
+        int x, y;
+        double angle;
+        sprite_place(i, x, y, angle);
+        sprite_draw_blended(d.sprites[std::size_t(i)], x, y, 200);
     }
+    benchmark::DoNotOptimize(screen_pixel(0, 0));  // waits for the card
+}
+
+void platform_draw_free(platform_draw& d) {
+    for (pf_handle s : d.sprites) sprite_free(s);
+    d.sprites.clear();
+}
+
+// The same picture decoded by libpng and drawn with bare SDL calls.
+struct bare_draw {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+bare_draw bare_draw_make() {
+    bench_world& w = world();
+    bare_draw d;
+    d.renderer = SDL_GetRenderer(reinterpret_cast<SDL_Window*>(window_native_handle(w.window)));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> rgba;
+    if (png_image_begin_read_from_file(&image, w.picture_path.c_str())) {
+        image.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+    }
+    d.width = int(image.width);
+    d.height = int(image.height);
+    png_image_free(&image);
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
+    SDL_UpdateTexture(d.texture, nullptr, rgba.data(), d.width * 4);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
+void bare_draw_frame(const bare_draw& d) {
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    for (int i = 0; i < bench_sprites; ++i) {
+        int x, y;
+        double angle;
+        sprite_place(i, x, y, angle);
+        SDL_SetTextureAlphaMod(d.texture, 200);
+        SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+        SDL_Rect to = {x, y, d.width, d.height};
+        SDL_RenderCopyEx(d.renderer, d.texture, nullptr, &to, angle, nullptr, SDL_FLIP_NONE);
+    }
+    Uint32 pixel = 0;
+    SDL_Rect one = {0, 0, 1, 1};
+    SDL_RenderReadPixels(d.renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);  // waits for the card
+    benchmark::DoNotOptimize(pixel);
+}
+
+void BM_DrawThroughPlatform(benchmark::State& state) {
+    platform_draw d = platform_draw_make();
+    for (auto _ : state) platform_draw_frame(d);
     state.SetItemsProcessed(state.iterations() * bench_sprites);
-    for (pf_handle s : sprites) sprite_free(s);
+    platform_draw_free(d);
 }
 BENCHMARK(BM_DrawThroughPlatform)->Unit(benchmark::kMillisecond);
 
 void BM_DrawWithBareSdl(benchmark::State& state) {
-    bench_world& w = world();
-    SDL_Renderer* renderer = SDL_GetRenderer(reinterpret_cast<SDL_Window*>(window_native_handle(w.window)));
-    pf_picture p;
-    picture_decode_file(w.picture_path, p);
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
-    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        screen_clear(0);
-        for (int i = 0; i < bench_sprites; ++i) {
-            int x, y;
-            double angle;
-            sprite_place(i, x, y, angle);
-            SDL_SetTextureAlphaMod(t, 200);
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_Rect to = {x, y, p.width, p.height};
-            SDL_RenderCopyEx(renderer, t, nullptr, &to, angle, nullptr, SDL_FLIP_NONE);
-        }
-        benchmark::DoNotOptimize(screen_pixel(0, 0));
-    }
+    bare_draw d = bare_draw_make();
+    for (auto _ : state) bare_draw_frame(d);
     state.SetItemsProcessed(state.iterations() * bench_sprites);
-    SDL_DestroyTexture(t);
+    SDL_DestroyTexture(d.texture);
 }
 BENCHMARK(BM_DrawWithBareSdl)->Unit(benchmark::kMillisecond);
+
+// 100 loads of the cached 256 x 256 picture; the time of the loads alone.
+double load_100_cached_ms() {
+    bench_world& w = world();
+    std::vector<pf_handle> sprites(100);
+    double ms = bench_time_ms([&] {
+        for (pf_handle& s : sprites) s = sprite_load(pf_auto, w.big_path, sprite_flag_alpha | sprite_flag_mask);
+    });
+    for (pf_handle s : sprites) sprite_free(s);
+    return ms;
+}
+
+void decode_once_plain() {
+    static std::vector<unsigned char> rgba;
+    benchmark::DoNotOptimize(bench_plain_decode_png(world().big_path, rgba));
+}
 
 void BM_Load100WithCache(benchmark::State& state) {
     bench_world& w = world();
@@ -138,14 +202,10 @@ void BM_Load100WithCache(benchmark::State& state) {
 }
 BENCHMARK(BM_Load100WithCache)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeOnce(benchmark::State& state) {
-    bench_world& w = world();
-    for (auto _ : state) {
-        pf_picture p;
-        benchmark::DoNotOptimize(picture_decode_file(w.big_path, p));
-    }
+void BM_DecodeOnceWithLibpng(benchmark::State& state) {
+    for (auto _ : state) decode_once_plain();
 }
-BENCHMARK(BM_DecodeOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOnceWithLibpng)->Unit(benchmark::kMillisecond);
 
 void BM_PixelOverlap64(benchmark::State& state) {
     bench_world& w = world();
@@ -178,4 +238,32 @@ BENCHMARK(BM_PixelOverlap64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    constexpr int frames_per_round = 5;
+    platform_draw ours = platform_draw_make();
+    bare_draw bare = bare_draw_make();
+    for (int i = 0; i < frames_per_round; ++i) {  // both paths warm
+        platform_draw_frame(ours);
+        bare_draw_frame(bare);
+    }
+    bench_ratio draws = bench_alternate(
+        15,
+        [&] { return bench_time_ms([&] { for (int i = 0; i < frames_per_round; ++i) bare_draw_frame(bare); }); },
+        [&] { return bench_time_ms([&] { for (int i = 0; i < frames_per_round; ++i) platform_draw_frame(ours); }); });
+    platform_draw_free(ours);
+    SDL_DestroyTexture(bare.texture);
+
+    load_100_cached_ms();  // the picture is decoded and cached before the rounds
+    pf_handle keep = sprite_load(pf_auto, world().big_path, sprite_flag_alpha | sprite_flag_mask);
+    bench_ratio loads = bench_alternate(
+        21, [] { return bench_time_ms(decode_once_plain); }, [] { return load_100_cached_ms(); });
+    sprite_free(keep);
+
+    bench_goal("sprite_draw_vs_bare_sdl", draws, 1.2);
+    bench_goal("sprite_100_cached_loads_vs_one_decode", loads, 2.0);
+    return bench_exit_code();
+}

@@ -26,11 +26,11 @@ struct frame_table {
 
 frame_table table_of(world_object& o, std::int32_t facing_code) {
     switch (facing_code) {
-        case facing_left: return {o.frames_left, &o.current_frame_left, &o.last_frame_left};
-        case facing_right: return {o.frames_right, &o.current_frame_right, &o.last_frame_right};
-        case facing_up: return {o.frames_up, &o.current_frame_up, &o.last_frame_up};
-        case facing_down: return {o.frames_down, &o.current_frame_down, &o.last_frame_down};
-        case facing_none: return {o.frames_default, &o.current_frame_default, &o.last_frame_default};
+        case facing_left: return {engine_object_frames(o).left, &o.current_frame_left, &o.last_frame_left};
+        case facing_right: return {engine_object_frames(o).right, &o.current_frame_right, &o.last_frame_right};
+        case facing_up: return {engine_object_frames(o).up, &o.current_frame_up, &o.last_frame_up};
+        case facing_down: return {engine_object_frames(o).down, &o.current_frame_down, &o.last_frame_down};
+        case facing_none: return {engine_object_frames(o).none, &o.current_frame_default, &o.last_frame_default};
         default: return {nullptr, nullptr, nullptr};
     }
 }

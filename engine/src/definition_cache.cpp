@@ -20,6 +20,8 @@ struct path_hash {
     }
 };
 
+constexpr std::size_t definition_lines_expected = 48;
+
 struct definition_cache_state {
     bool active = false;
     std::unordered_map<std::string, engine_definition_lines, path_hash> by_path;  // nodes: lines stay put
@@ -34,6 +36,9 @@ bool read_definition_file(const std::string& path, engine_definition_lines& line
     lines.clear();
     pf_handle file = file_open_read(pf_auto, path);
     if (!file_handle_valid(file)) return false;
+    // A definition as the editor writes it has some forty keyword lines:
+    // room for them at once, not a grown copy every few lines.
+    lines.reserve(definition_lines_expected);
     ovra_line_pair pair;
     while (ovra_read_keyword_driven(file, ovra_reader_engine, true, pair)) {
         engine_definition_line line;

@@ -91,6 +91,13 @@ pf_handle* path_sound_field(world_object& o, ovra_keyword_id keyword) {
     }
 }
 
+// A text of the out-of-line block: an empty one on an object without the
+// block leaves it unmade, as the text would read empty anyway.
+void set_extra_text(world_object& o, std::string world_object_extras::*field, const std::string& value) {
+    if (value.empty() && !o.extras) return;
+    engine_object_extras(o).*field = value;
+}
+
 void apply_keyword(world_object& o, const engine_definition_line& line, load_kind kind) {
     const ovra_keyword_id keyword = line.keyword;
     const std::string& value = line.value;
@@ -170,7 +177,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
         case ovra_kw_is_auto_scroll_y:
             if (real != 0.0f) engine.world_auto_scroll_y = real;
             break;
-        case ovra_kw_create_new: o.create_new = value; break;
+        case ovra_kw_create_new: set_extra_text(o, &world_object_extras::create_new, value); break;
         case ovra_kw_sound_path:
             if (!value.empty()) replace_sound(o.main_sound, engine.sound_folder + value);
             break;
@@ -199,10 +206,18 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
             o.random_alternative_index = static_cast<std::int8_t>(random_up_to(byte) & 0xFF);
             break;
         case ovra_kw_alternative_gfx_ai: o.alternative = value; break;
-        case ovra_kw_alternative_random_gfx_ai0: o.alternative_0 = value; break;
-        case ovra_kw_alternative_random_gfx_ai1: o.alternative_1 = value; break;
-        case ovra_kw_alternative_random_gfx_ai2: o.alternative_2 = value; break;
-        case ovra_kw_alternative_random_gfx_ai3: o.alternative_3 = value; break;
+        case ovra_kw_alternative_random_gfx_ai0:
+            set_extra_text(o, &world_object_extras::alternative_0, value);
+            break;
+        case ovra_kw_alternative_random_gfx_ai1:
+            set_extra_text(o, &world_object_extras::alternative_1, value);
+            break;
+        case ovra_kw_alternative_random_gfx_ai2:
+            set_extra_text(o, &world_object_extras::alternative_2, value);
+            break;
+        case ovra_kw_alternative_random_gfx_ai3:
+            set_extra_text(o, &world_object_extras::alternative_3, value);
+            break;
         case ovra_kw_change_on_collision: o.change_on_collision = byte; break;
         case ovra_kw_auto_layer: o.auto_layer = byte; break;
         case ovra_kw_change_on_random: o.change_on_random = number; break;
@@ -269,6 +284,14 @@ void load_spawned_copy() {
     load_current_object(load_spawn);
 }
 
+// Ended however the walk is left (a test's program end throws through it).
+struct sprite_batch_scope {
+    sprite_batch_scope() { sprite_cache_batch_begin(); }
+    ~sprite_batch_scope() { sprite_cache_batch_end(); }
+    sprite_batch_scope(const sprite_batch_scope&) = delete;
+    sprite_batch_scope& operator=(const sprite_batch_scope&) = delete;
+};
+
 }  // namespace
 
 void engine_load_all_definitions(std::int64_t mode) {
@@ -277,13 +300,16 @@ void engine_load_all_definitions(std::int64_t mode) {
         load_spawned_copy();
         return;
     }
+    // Every object of a map at once: a picture file checked once is
+    // trusted for the rest of the walk, as within a map load.
+    sprite_batch_scope batch;
     list_rewind(engine.world_objects);
     while (list_advance(engine.world_objects)) {
         // Each load writes all over its record and looks its definition up
         // by path: both are fetched ahead, the record two places on and the
         // path of the next one, whose record came with the last round.
         if (const world_object* after = list_peek(engine.world_objects, 2))
-            list_prefetch_record(after, world_object_front_bytes(*after));
+            list_prefetch_record(after, sizeof(world_object));
         if (const world_object* next = list_peek(engine.world_objects, 1))
             list_prefetch_record(next->definition_path.data(), next->definition_path.size());
         load_current_object(load_normal);
@@ -300,11 +326,12 @@ void engine_load_definition_stream(std::int64_t /*mode*/) {
 void engine_pick_alternative() {
     world_object* o = list_current(engine.world_objects);
     if (!o || !o->alternative.empty()) return;
+    const world_object_extras& extras = engine_object_extras_read(*o);
     switch (o->random_alternative_index) {
-        case 0: o->alternative = o->alternative_0; break;
-        case 1: o->alternative = o->alternative_1; break;
-        case 2: o->alternative = o->alternative_2; break;
-        case 3: o->alternative = o->alternative_3; break;
+        case 0: o->alternative = extras.alternative_0; break;
+        case 1: o->alternative = extras.alternative_1; break;
+        case 2: o->alternative = extras.alternative_2; break;
+        case 3: o->alternative = extras.alternative_3; break;
         default: break;
     }
 }

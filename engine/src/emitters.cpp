@@ -39,8 +39,8 @@ static bool emitter_fires(const world_object& emitter) {
 void engine_run_emitter() {
     world_object* emitter = engine_current_object();
     if (!emitter) return;
-    if (text_length(emitter->create_new) == 0) return;
-    const std::string name = emitter->create_new;
+    if (text_length(engine_object_extras_read(*emitter).create_new) == 0) return;
+    const std::string name = engine_object_extras_read(*emitter).create_new;
     const float emitter_x = static_cast<float>(emitter->x);
     const float emitter_y = static_cast<float>(emitter->y);
     const std::int8_t emitter_layer = emitter->layer;

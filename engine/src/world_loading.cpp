@@ -74,9 +74,10 @@ static void free_world_object(world_object& object) {
     // 0 names no sprite: the engine takes automatic numbers only, and most
     // objects have no animation frames to look up.
     if (object.sprite != 0 && sprite_exists(object.sprite)) sprite_free(object.sprite);
+    if (!object.extras) return;
+    const world_object_frames& f = object.extras->frames;
     for (int i = 0; i < engine_frame_slots; ++i) {
-        const pf_handle frames[] = {object.frames_down[i], object.frames_up[i], object.frames_left[i],
-                                    object.frames_right[i], object.frames_default[i]};
+        const pf_handle frames[] = {f.down[i], f.up[i], f.left[i], f.right[i], f.none[i]};
         for (pf_handle frame : frames)
             if (frame != 0 && sprite_exists(frame)) sprite_free(frame);
     }

@@ -12,8 +12,12 @@
 // and its type suffix ("object_move_x.f" gives move_x).
 //
 // A record added with list_add_element is zero-filled (value-initialised).
+// It holds what every object needs; the large parts that few objects have
+// (animation frames, the random alternatives, an emitter's particle name)
+// live out of line, in one block made when one of them is first set.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "platform/handle.h"
 #include "platform/list.h"
@@ -44,6 +48,26 @@ enum {
     emitter_type_none = 0,
     emitter_type_on_kill = 17,
     emitter_type_random = 19,
+};
+
+// The animation frames of one object, entry i = frame i, one table per
+// facing code; made when the object's frames are first loaded.
+struct world_object_frames {
+    pf_handle left[engine_frame_slots];
+    pf_handle right[engine_frame_slots];
+    pf_handle up[engine_frame_slots];
+    pf_handle down[engine_frame_slots];
+    pf_handle none[engine_frame_slots];  // facing_none: standing still
+};
+
+// The out-of-line parts of a record.
+struct world_object_extras {
+    world_object_frames frames;
+    std::string create_new;         // internal name of the particles re-used
+    std::string alternative_0;      // the random alternatives
+    std::string alternative_1;
+    std::string alternative_2;
+    std::string alternative_3;
 };
 
 struct world_object {
@@ -96,7 +120,6 @@ struct world_object {
     std::int32_t emitter_random_start;
     std::int64_t emitter_type;
     std::int8_t emitter_running;    // 1: particle object in use
-    std::string create_new;         // internal name of the particles re-used
     float auto_rotate;              // degrees added each tick
     float manual_rotate;            // degrees added each tick
     std::int32_t random_transparency;
@@ -121,10 +144,6 @@ struct world_object {
     std::int8_t on_screen_y;
     std::string alternative;        // definition that replaces the object
     std::int8_t random_alternative_index;
-    std::string alternative_0;
-    std::string alternative_1;
-    std::string alternative_2;
-    std::string alternative_3;
     std::int8_t change_on_collision;
     std::int32_t blink_timer;       // ms between visibility toggles, 0 none
     std::int32_t next_blink_time;
@@ -147,20 +166,23 @@ struct world_object {
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read;
     std::int32_t index_slot;        // its entry in the world index, believed only when that entry names it
-    // Animation frames, entry i = frame i. Last: most objects have none, and
-    // the fields above stay together in a few cache lines.
-    pf_handle frames_left[engine_frame_slots];
-    pf_handle frames_right[engine_frame_slots];
-    pf_handle frames_up[engine_frame_slots];
-    pf_handle frames_down[engine_frame_slots];
-    pf_handle frames_default[engine_frame_slots];
+    // Null while none of the out-of-line parts was set.
+    std::unique_ptr<world_object_extras> extras;
 };
 
-// The bytes of a record before its animation frames: all that a load
-// touches, and most of what a frame does.
-inline std::size_t world_object_front_bytes(const world_object& o) {
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(o.frames_left) - reinterpret_cast<const char*>(&o));
+// The object's out-of-line parts, made (every entry 0 or empty) on first use.
+inline world_object_extras& engine_object_extras(world_object& o) {
+    if (!o.extras) o.extras = std::make_unique<world_object_extras>();
+    return *o.extras;
 }
+
+// The same for reading: an empty block when the object has none.
+inline const world_object_extras& engine_object_extras_read(const world_object& o) {
+    static const world_object_extras none{};
+    return o.extras ? *o.extras : none;
+}
+
+inline world_object_frames& engine_object_frames(world_object& o) { return engine_object_extras(o).frames; }
 
 // Active object list record: a world object that is on screen and dynamic
 // this frame. Valid until the world object list is emptied.

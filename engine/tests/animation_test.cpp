@@ -108,7 +108,8 @@ protected:
     }
 
     static pf_handle* table_of(world_object& o, int table) {
-        pf_handle* tables[] = {o.frames_left, o.frames_right, o.frames_up, o.frames_down, o.frames_default};
+        world_object_frames& f = engine_object_frames(o);
+        pf_handle* tables[] = {f.left, f.right, f.up, f.down, f.none};
         return tables[table];
     }
 
@@ -160,9 +161,9 @@ TEST_F(animation, LoadingStopsAtTheFirstMissingFrameAndSetsTheFrameRate) {
         EXPECT_EQ(o->is_anim, r.is_anim);
         EXPECT_EQ(o->last_frame_left, r.last_left);
         int loaded = 0;
-        for (int i = 0; i < engine_frame_slots; ++i) loaded += o->frames_left[i] != 0 ? 1 : 0;
+        for (int i = 0; i < engine_frame_slots; ++i) loaded += engine_object_frames(*o).left[i] != 0 ? 1 : 0;
         EXPECT_EQ(loaded, r.loaded_left);
-        for (int i = 0; i < r.loaded_left; ++i) EXPECT_NE(o->frames_left[i], 0) << i;
+        for (int i = 0; i < r.loaded_left; ++i) EXPECT_NE(engine_object_frames(*o).left[i], 0) << i;
         EXPECT_EQ(o->frame_delay, r.frame_delay);
         EXPECT_EQ(o->next_frame_time, 5000 + r.frame_delay);
         EXPECT_EQ(currents(*o), "00000");
@@ -368,7 +369,7 @@ TEST_F(animation, DefinitionLoaderLoadsFramesAtTheInternalNameOfAnAnimatedObject
         engine_load_all_definitions(loader_mode_normal);
 
         EXPECT_EQ(o->is_anim, 1);
-        EXPECT_EQ(o->frames_default[0] != 0, r.frames);
+        EXPECT_EQ(engine_object_frames(*o).none[0] != 0, r.frames);
         EXPECT_EQ(o->last_frame_down, r.frames ? 2 : 0);
         EXPECT_EQ(o->frame_delay, r.frames ? 333 : 0);
     }

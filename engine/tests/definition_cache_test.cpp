@@ -35,7 +35,7 @@ std::string describe(const world_object& o) {
       << "collision " << int(o.collision) << " touch " << int(o.touch_collision) << " move " << o.move_x << ","
       << o.move_y << "\n"
       << "name [" << o.internal_name << "] ai " << int(o.ai_kind) << " anim " << int(o.is_anim) << "\n"
-      << "alternative " << o.alternative << " create " << o.create_new << "\n"
+      << "alternative " << o.alternative << " create " << engine_object_extras_read(o).create_new << "\n"
       << "volume " << o.sound_volume << " life " << o.life_time << " expiry " << o.expiry_time << "\n";
     return t.str();
 }

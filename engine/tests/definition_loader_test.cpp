@@ -368,11 +368,17 @@ TEST_F(DefinitionLoader, KeywordEffectsInNormalMode) {
          "object_alternative_random_gfx_ai1.s\nc1 \nobject_alternative_random_gfx_ai2.s\nc2\n"
          "object_alternative_random_gfx_ai3.s\nc3\n",
          [](const world_object& o) {
-             EXPECT_EQ(o.create_new, " #GLITTER ");
+             EXPECT_EQ(engine_object_extras_read(o).create_new, " #GLITTER ");
              EXPECT_EQ(o.alternative, " b.ovra");
-             EXPECT_EQ(o.alternative_1, "c1 ");
-             EXPECT_EQ(o.alternative_2, "c2");
-             EXPECT_EQ(o.alternative_3, "c3");
+             EXPECT_EQ(engine_object_extras_read(o).alternative_1, "c1 ");
+             EXPECT_EQ(engine_object_extras_read(o).alternative_2, "c2");
+             EXPECT_EQ(engine_object_extras_read(o).alternative_3, "c3");
+         }},
+        {"no out-of-line block for empty rare texts",
+         "object_alternative_gfx_ai.s\nb.ovra\nobject_create_new.s\n\nobject_alternative_random_gfx_ai2.s\n\n",
+         [](const world_object& o) {
+             EXPECT_EQ(o.extras, nullptr);
+             EXPECT_EQ(o.alternative, "b.ovra");
          }},
         {"named alternative is kept", "object_alternative_gfx_ai.s\nb.ovra\nobject_alternative_random_gfx_ai0.s\nc0\n",
          [](const world_object& o) { EXPECT_EQ(o.alternative, "b.ovra"); }},

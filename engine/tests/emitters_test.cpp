@@ -30,7 +30,7 @@ protected:
                               std::int64_t y = 200, std::int8_t layer = 3) {
         world_object* e = add_object("#SPIDER", x, y, layer);
         e->emitter_type = type;
-        e->create_new = create_new;
+        engine_object_extras(*e).create_new = create_new;
         return e;
     }
 

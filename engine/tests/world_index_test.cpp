@@ -194,7 +194,7 @@ public:
                 o->ai_kind = ai_kind_random_move;
                 o->alternative = "stain.ovra";
                 o->emitter_type = emitter_type_on_kill;
-                o->create_new = "#SPARK";
+                engine_object_extras(*o).create_new = "#SPARK";
             } else if (kind == 7) {
                 o = add("#SPARK", 5000 + i, 5000, half);  // a particle, far away until fired
                 o->emitter_lifetime = pick(50, 400);

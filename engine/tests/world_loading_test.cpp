@@ -306,11 +306,11 @@ TEST_F(world_loading, UnloadFreesEverySpriteAndSoundAndEmptiesTheLists) {
 
     world_object* full = list_add_element(engine.world_objects);
     full->sprite = sprite("body.png");
-    full->frames_down[0] = sprite("d0.png");
-    full->frames_up[1] = sprite("u1.png");
-    full->frames_left[17] = sprite("l17.png");
-    full->frames_right[30] = sprite("r30.png");
-    full->frames_default[35] = sprite("f35.png");
+    engine_object_frames(*full).down[0] = sprite("d0.png");
+    engine_object_frames(*full).up[1] = sprite("u1.png");
+    engine_object_frames(*full).left[17] = sprite("l17.png");
+    engine_object_frames(*full).right[30] = sprite("r30.png");
+    engine_object_frames(*full).none[35] = sprite("f35.png");
     full->main_sound = sound("main.ogg");
     full->random_sound = sound("random.ogg");
     full->rotate_sound = sound("rotate.ogg");

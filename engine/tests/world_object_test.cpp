@@ -37,7 +37,7 @@ TEST_F(WorldLists, AddedRecordIsZeroFilledEvenWhereAnotherWasRemoved) {
     first->is_active = 1;
     first->sprite = 77;
     first->internal_name = "#WALL";
-    first->frames_default[35] = 9;
+    engine_object_frames(*first).none[35] = 9;
     first->move_x = 1.5f;
     list_remove_current(engine.world_objects);
 
@@ -45,7 +45,7 @@ TEST_F(WorldLists, AddedRecordIsZeroFilledEvenWhereAnotherWasRemoved) {
     EXPECT_EQ(o->is_active, 0);
     EXPECT_EQ(o->alive, 0);
     EXPECT_EQ(o->sprite, 0);
-    EXPECT_EQ(o->frames_default[35], 0);
+    EXPECT_EQ(engine_object_frames(*o).none[35], 0);
     EXPECT_EQ(o->move_x, 0.0f);
     EXPECT_TRUE(o->internal_name.empty());
     EXPECT_EQ(o->definition_read, 0);

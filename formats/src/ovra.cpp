@@ -1,7 +1,9 @@
 // Object-definition files: keyword table, values, blend names, readers.
 #include "formats/ovra.h"
 
+#include <string_view>
 #include <unordered_map>
+
 #include "platform/files.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
@@ -169,12 +171,22 @@ ovra_keyword_id known_keyword(const std::string& keyword, int reader_mask) {
 
 }  // namespace
 
+// The lines are read in place and copied into the pair's own texts, whose
+// storage a reading loop keeps from pair to pair; a keyword without blanks
+// at its ends (what the editor writes) is looked up as it is.
 bool ovra_read_keyword_driven(pf_handle file, int reader_mask, bool trim_keyword, ovra_line_pair& out) {
     if (file_at_end(file)) return false;
-    out.line = file_read_line(file);
-    out.keyword = known_keyword(trim_keyword ? text_strip_both(out.line) : out.line, reader_mask);
+    std::string_view line = file_read_line_view(file);
+    out.line.assign(line.data(), line.size());
+    const bool padded = trim_keyword && !out.line.empty() && (out.line.front() == ' ' || out.line.back() == ' ');
+    out.keyword = known_keyword(padded ? text_strip_both(out.line) : out.line, reader_mask);
     out.has_value = out.keyword != ovra_kw_unknown;
-    out.value = out.has_value ? file_read_line(file) : std::string();
+    if (out.has_value) {
+        std::string_view value = file_read_line_view(file);
+        out.value.assign(value.data(), value.size());
+    } else {
+        out.value.clear();
+    }
     return true;
 }
 

@@ -143,6 +143,22 @@ enum class open_mode { read, create_new, update };
 int open_regular(const std::string& native, open_mode mode, std::int64_t* size = nullptr) {
     if (native.empty()) return -1;
     struct stat info;
+    if (mode == open_mode::read) {
+        // Opening for reading changes nothing and, non-blocking, never waits
+        // on a FIFO: the open file itself is checked. Reads of a regular
+        // file never block, so the flag can stay. A map load opens a
+        // definition file for every few objects; this is two system calls
+        // where a look at the path first and the flag cleared after took
+        // five.
+        int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return -1;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        if (size) *size = static_cast<std::int64_t>(info.st_size);
+        return fd;
+    }
     bool exists = ::stat(native.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) return -1;
     if (!exists && mode == open_mode::read) return -1;
