@@ -371,6 +371,20 @@ void take_text(const SDL_TextInputEvent& t) {
     want_frames(*g, frames_after_input);
 }
 
+// The wheel scrolls the gadgets' scroll area under the mouse; then it is
+// no window event.
+bool take_wheel(const SDL_MouseWheelEvent& w) {
+    gui_window* g = gui_of_sdl_id(w.windowID);
+    if (!g || !g->context || g->popup_open) return false;
+    ImGui::SetCurrentContext(g->context);
+    ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (!ImGui::IsMousePosValid(&mouse)) return false;
+    float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    if (!gadget_scroll_wheel(g->number, mouse.x, mouse.y, flip * float(w.x), flip * float(w.y))) return false;
+    want_frames(*g, frames_after_input);
+    return true;
+}
+
 void take_window_event(const SDL_WindowEvent& w) {
     gui_window* g = gui_of_sdl_id(w.windowID);
     if (!g) return;
@@ -420,6 +434,8 @@ bool gui_take_sdl_event(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         take_text(e.text);
         return false;
+    case SDL_MOUSEWHEEL:
+        return take_wheel(e.wheel);
     case SDL_WINDOWEVENT:
         take_window_event(e.window);
         return false;
