@@ -811,3 +811,8 @@ bool gadget_test_shown_rect(pf_handle gadget, float rect[4]) {
     rect[3] = g->shown_max.y;
     return true;
 }
+
+std::string gadget_test_hint(pf_handle gadget) {
+    const gadget_record* g = gadget_find(gadget);
+    return g ? g->hint : std::string();
+}

@@ -380,7 +380,13 @@ bool take_wheel(const SDL_MouseWheelEvent& w) {
     ImVec2 mouse = ImGui::GetIO().MousePos;
     if (!ImGui::IsMousePosValid(&mouse)) return false;
     float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-    if (!gadget_scroll_wheel(g->number, mouse.x, mouse.y, flip * float(w.x), flip * float(w.y))) return false;
+    float x = flip * float(w.x), y = flip * float(w.y);
+    // Shift turns the wheel sideways (down: to the right), as elsewhere.
+    if (SDL_GetModState() & KMOD_SHIFT || ImGui::GetIO().KeyShift) {
+        x -= y;
+        y = 0;
+    }
+    if (!gadget_scroll_wheel(g->number, mouse.x, mouse.y, x, y)) return false;
     want_frames(*g, frames_after_input);
     return true;
 }

@@ -109,6 +109,8 @@ bool gadget_scroll_wheel(pf_handle window, float x, float y, float wheel_x, floa
 // pixels of the window, cut at its scroll area's edges); false when it did
 // not show.
 bool gadget_test_shown_rect(pf_handle gadget, float rect[4]);
+// Tests: a text field's hint ("" for none).
+std::string gadget_test_hint(pf_handle gadget);
 
 // --- gui_image.cpp ---------------------------------------------------------
 
