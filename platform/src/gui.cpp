@@ -473,8 +473,14 @@ bool gui_redraw_pending() {
 }
 
 void gui_redraw_all() {
-    for (auto& entry : gui().windows) {
-        if (paintable(entry.second)) paint(entry.second, nullptr, nullptr, nullptr);
+    // Twice: ImGui shows in a frame what it measured in the one before
+    // (scroll bars, the menu bar's place), and a window resized since its
+    // last frame (by its menu bar) gets its new size on the screen only
+    // with the next one.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& entry : gui().windows) {
+            if (paintable(entry.second)) paint(entry.second, nullptr, nullptr, nullptr);
+        }
     }
 }
 
