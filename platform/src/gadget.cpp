@@ -76,7 +76,6 @@ void gadget_release(gadget_record& g) {
 
 // The keyboard in one window's text fields.
 struct window_focus {
-    pf_handle request = no_gadget;  // takes the keyboard in the next frame built (Tab)
     pf_handle in_view = no_gadget;  // the field last scrolled into view
     bool edited = false;            // the field being edited changed its text in the last frame
 };
@@ -754,16 +753,14 @@ std::string gadget_build_frame(pf_handle window) {
         if (g->kind == kind_text_field && active != 0 && g->item_id == active) editing = n;
     }
     if (editing != no_gadget && tab_pressed(io)) {
-        focus.request = next_text_field(numbers, editing, io.KeyShift ? -1 : 1);
+        in.focus_request = next_text_field(numbers, editing, io.KeyShift ? -1 : 1);
         // Nothing typed from now on lands in the field left.
-        if (focus.request != no_gadget) ImGui::ClearActiveID();
+        if (in.focus_request != no_gadget) ImGui::ClearActiveID();
     }
-    const pf_handle keep = focus.request != no_gadget ? focus.request : editing;
+    const pf_handle keep = in.focus_request != no_gadget ? in.focus_request : editing;
     const gadget_record* kept = gadget_find(keep);
     if (kept && (keep != focus.in_view || focus.edited)) scroll_into_view(*kept, origin);
     focus.in_view = keep;
-    in.focus_request = focus.request;
-    focus.request = no_gadget;  // a field that cannot take it now does not take it later
     in.active = ImGui::GetActiveID();
 
     // The gadget that takes the mouse: the topmost one under it that takes
