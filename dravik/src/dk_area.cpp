@@ -129,11 +129,11 @@ bool dk_write_area_definition_lines(pf_handle file, const std::string& definitio
 }
 
 bool dk_write_area_definition(const std::string& definition_path, const std::string& picture_path) {
-    pf_handle file = file_open_new(pf_auto, definition_path);
+    pf_handle file = file_open_replacement(pf_auto, definition_path);
     if (!file_handle_valid(file)) return false;
-    bool written = dk_write_area_definition_lines(file, definition_path, picture_path);
+    if (dk_write_area_definition_lines(file, definition_path, picture_path)) return file_commit(file);
     file_release(file);
-    return written;
+    return false;
 }
 
 // True when the file is a definition that says it stands for an area.
@@ -200,7 +200,7 @@ void dk_save_area() {
     const std::string picture_path = base + area_picture_extension;
     const std::string definition_path = base + area_definition_extension;
 
-    pf_handle file = file_open_new(pf_auto, area_path);
+    pf_handle file = file_open_replacement(pf_auto, area_path);
     if (!file_handle_valid(file)) {
         dialog_message(dk_title_warning, dk.map_path + "\r" + dk_text_not_created, dialog_ok);
         return;
@@ -211,8 +211,8 @@ void dk_save_area() {
 
     dk_sort_map_objects();
     std::string not_written;
-    if (!dk_write_lines(file, area_file_lines())) not_written += "\r" + area_path;
-    file_release(file);
+    if (!dk_write_lines(file, area_file_lines()) || !file_commit(file)) not_written += "\r" + area_path;
+    file_release(file);  // after a failed write: the old area file stays
     // No picture is grabbed when no object lies right of and below the
     // screen's corner; the definition then names a missing picture, and the
     // area's source has no picture to be picked by.

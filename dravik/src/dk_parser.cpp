@@ -111,10 +111,9 @@ void dk_save_map(int code) {
         path = dk.map_path;
     }
 
-    // The file is written beside its place and put there only when it is
-    // complete, so a failed write never destroys the map that was there.
-    const std::string part_path = path.empty() ? path : path + ".part";
-    pf_handle file = file_open_new(pf_auto, part_path);
+    // The file takes its place only when it is complete, so a failed write
+    // never destroys the map that was there.
+    pf_handle file = file_open_replacement(pf_auto, path);
     if (!file_handle_valid(file)) {
         // A cancelled requester stays silent; a map that cannot be created
         // is said so. A missing cache file only costs the undo step.
@@ -124,10 +123,9 @@ void dk_save_map(int code) {
     }
     dk_sort_map_objects();
     bool written = dk_write_lines(file, map_file_lines(cache_file));
-    file_release(file);
-    if (written) written = file_rename(part_path, path);
+    if (written) written = file_commit(file);
+    else file_release(file);
     if (!written) {
-        file_delete(part_path);
         if (!cache_file) dialog_message(dk_title_warning, path + "\r" + dk_text_not_created, dialog_ok);
         return;  // the slots stay where they were
     }

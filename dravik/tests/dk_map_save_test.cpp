@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dk_fixture.h"
+#include "platform/files_testing.h"
 #include "platform/text.h"
 
 namespace {
@@ -196,6 +197,38 @@ TEST_F(dk_map_save, a_map_is_replaced_only_by_a_complete_file) {
     EXPECT_FALSE(exists("maps/taken.worldmap.part"));
     ASSERT_EQ(calls().size(), 2u);
     EXPECT_EQ(calls()[1].text, start + "maps/taken.worldmap\r NOT CREATED, WRITING FAILED");
+
+    // A disk that fills up while the map is written keeps the old map and
+    // the slots, and says so; an undo cache file is not half written either.
+    std::filesystem::create_directories(start_dir / "cache");
+    dk.cache_folder = start + "cache/";
+    const std::string cache_file = "cache/" + path_file_name(dk_cache_file_name(dk.cache_slot));
+    write_raw(cache_file, "the undo step\r\n");
+    const struct {
+        const char* name;
+        int code;
+        std::string file;
+        std::string box;  // "" for none
+    } rows[] = {
+        {"world map", dk_code_requester, "maps/old.worldmap", start + "maps/old.worldmap\r NOT CREATED, WRITING FAILED"},
+        {"cache file", dk_code_cache, cache_file, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = read_file(row.file);
+        const std::int32_t slot = dk.cache_slot;
+        dialog_script_begin();
+        dialog_script_path(start + "maps/old.worldmap");
+        file_test_fail_next_write();
+        dk_save_map(row.code);
+        EXPECT_EQ(read_file(row.file), before);
+        EXPECT_FALSE(exists(row.file + ".part"));
+        EXPECT_EQ(dk.cache_slot, slot);
+        std::vector<std::string> boxes;
+        for (const auto& c : calls())
+            if (c.kind == dialog_kind_message) boxes.push_back(c.text);
+        EXPECT_EQ(boxes, row.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.box});
+    }
 }
 
 TEST_F(dk_map_save, requesters_never_offer_a_cache_file) {

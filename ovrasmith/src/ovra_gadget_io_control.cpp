@@ -45,23 +45,29 @@ void write_form(pf_handle file) {
     }
 }
 
-// Creates the file anew and writes the form into it, with the messages of
-// both outcomes.
+// Writes the form as the file, which takes the place of an old one only
+// when it is complete, with the messages of both outcomes.
 void save_form_as_file(const std::string& path) {
-    pf_handle file = file_open_new(pf_auto, path);
-    if (file == 0) {
-        ovra_report(ovra_msg_cannot_create, path);
-        return;
-    }
-    write_form(file);
-    file_release(file);
-    ovra_report(ovra_msg_created, path);
+    pf_handle file = file_open_replacement(pf_auto, path);
+    if (file != 0) write_form(file);
+    ovra_report(file != 0 && file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
 }
 
 // The files that only the keyword column comes from: saving the object
-// over them without a requester would lose the template.
+// over them without a requester would lose the template. The requester
+// gives absolute paths and the settings relative ones: the same file is
+// found by what it is on disk, whatever the spelling.
+bool is_same_file(const std::string& a, const std::string& b) { return text_equal(a, b) || file_same(a, b); }
+
 bool is_template_file(const std::string& path) {
-    return text_equal(path, ovra.dna_file_name) || text_equal(path, ovra.start_directory + default_dna_name);
+    return is_same_file(path, ovra.dna_file_name) || is_same_file(path, ovra.start_directory + default_dna_name);
+}
+
+// Save DNA starts beside the picked picture, where the world editor and the
+// engine look for the definition; without a picture, in the start folder.
+std::string save_requester_default(const std::string& default_name) {
+    std::string folder = ovra.picked_source.empty() ? std::string() : path_folder_part(ovra.picked_source);
+    return folder + default_name + ovra.default_extension;
 }
 
 bool load_definition(const std::string& path) {
@@ -69,6 +75,9 @@ bool load_definition(const std::string& path) {
     if (file == 0) return false;
     ovra_fill_form_from_file(file, path);
     file_release(file);
+    // The box stands over the filled form, not over a window not yet drawn
+    // (at start-up, before the event loop has drawn anything).
+    window_redraw_all();
     ovra_report(ovra_msg_loaded, path);
     return true;
 }
@@ -95,8 +104,7 @@ void ovra_open_definition(const std::string& default_path) {
 }
 
 void ovra_save_definition_as(const std::string& default_name) {
-    std::string path =
-        dialog_pick_file_to_save(save_title, default_name + ovra.default_extension, save_patterns, 0);
+    std::string path = dialog_pick_file_to_save(save_title, save_requester_default(default_name), save_patterns, 0);
     if (path.empty()) return;  // cancelled: nothing to create, nothing to report
     ovra.current_definition_path = path;
     save_form_as_file(path);
@@ -113,14 +121,11 @@ void ovra_save_definition() {
 
 void ovra_save_default_dna(const std::string& folder) {
     std::string path = folder + default_dna_name;
-    pf_handle file = file_open_new(pf_auto, path);
-    if (file == 0) {
-        ovra_report(ovra_msg_cannot_create, path);
-        return;
+    pf_handle file = file_open_replacement(pf_auto, path);
+    if (file != 0) {
+        for (pf_handle n = 1; ovra_field_exists(n); n += 2) ovra_write_pair(file, as_line(gadget_read_text(n)), "");
     }
-    for (pf_handle n = 1; ovra_field_exists(n); n += 2) ovra_write_pair(file, as_line(gadget_read_text(n)), "");
-    file_release(file);
-    ovra_report(ovra_msg_created, path);
+    ovra_report(file != 0 && file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
 }
 
 void ovra_save_default_dna_in_start_dir() {

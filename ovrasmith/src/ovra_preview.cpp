@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::int64_t preview_size = 200;
-constexpr std::int64_t preview_right_offset = 202;  // from the client area's right edge
 constexpr std::int64_t preview_y = 32;
 
 // The first filter is the designer's usual choice; the second lets every
@@ -52,7 +51,7 @@ std::string type_of_file_name(const std::string& name) {
 void ovra_show_preview(pf_handle image) {
     if (!gadget_exists(ovra_preview_gadget)) {
         if (!image_exists(image)) image_create_blank(image, preview_size, preview_size);
-        gadget_create_picture(ovra_preview_gadget, window_client_width(ovra_main_window) - preview_right_offset,
+        gadget_create_picture(ovra_preview_gadget, window_client_width(ovra_main_window) - ovra_preview_right_offset,
                               preview_y, preview_size, preview_size, image_native_handle(image));
     }
     if (image_exists(image)) gadget_show_picture(ovra_preview_gadget, image_native_handle(image));

@@ -25,7 +25,7 @@ bool is_member(const std::string& keyword) { return !keyword.empty() && text_fin
 
 void ovra_write_structure_snippet() {
     std::string path = dialog_pick_file_to_save("Create Structure Code Snip", "", snippet_patterns, 0);
-    pf_handle file = file_open_new(pf_auto, path);
+    pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) {
         ovra_report(ovra_msg_cannot_create, path);
         return;
@@ -44,6 +44,5 @@ void ovra_write_structure_snippet() {
     file_write_line(file,
                     ";declare the structure with the structure name (yourstructurename.structurename, or create "
                     "list yourlistname.structurename");
-    file_release(file);
-    ovra_report(ovra_msg_created, path);
+    ovra_report(file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
 }

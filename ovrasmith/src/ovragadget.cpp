@@ -1,6 +1,8 @@
 // The definition form: a frame and a grid of one-line text fields, keyword
 // fields (odd numbers) above their value fields (even numbers), filled
-// column by column, 30 rows a column.
+// column by column, 30 rows a column. The grid lies in a scroll area inside
+// the frame that ends left of the preview, so that every field can be
+// reached in a window of any size and the preview never covers one.
 #include <algorithm>
 
 #include "ovrasmith.h"
@@ -23,6 +25,8 @@ constexpr int field_flags = text_field_centered | text_field_flat;  // 0x20001
 constexpr std::int64_t frame_x = 1;
 constexpr std::int64_t frame_y = 20;
 constexpr std::int64_t frame_height = 625;
+// The scroll area fills the frame's inside up to this gap before the preview.
+constexpr std::int64_t area_gap_before_preview = 2;
 
 // A field that cannot be made leaves its slot empty and its number moves on
 // to the next slot; after this many failures in a row the form gives up
@@ -49,9 +53,19 @@ bool ovra_field_exists(pf_handle n) {
 }
 
 void ovra_build_form() {
-    std::int64_t frame_width = std::max<std::int64_t>(window_client_width(ovra_main_window) - 2, 0);
+    const std::int64_t client_width = window_client_width(ovra_main_window);
+    std::int64_t frame_width = std::max<std::int64_t>(client_width - 2, 0);
     gadget_create_frame(ovra_form_frame, frame_x, frame_y, frame_width, frame_height, "", frame_flat);
     if (ovra.form_font != 0) gadget_default_font(font_native_handle(ovra.form_font));
+
+    // Inside the frame's border, as high as the window lets it be.
+    const std::int64_t area_x = frame_x + 1, area_y = frame_y + 1;
+    const std::int64_t area_right = client_width - ovra_preview_right_offset - area_gap_before_preview;
+    const std::int64_t area_bottom =
+        std::min(frame_y + frame_height - 1, window_client_height(ovra_main_window));
+    gadget_create_scroll_area(ovra_form_area, area_x, area_y, std::max<std::int64_t>(area_right - area_x, 0),
+                              std::max<std::int64_t>(area_bottom - area_y, 0));
+    gadget_target_area(ovra_form_area);
 
     std::int32_t n = 1;
     std::int32_t slot = 0;
@@ -67,9 +81,19 @@ void ovra_build_form() {
         }
         ++slot;
     }
+    gadget_target_area(gadget_no_area);  // the preview lies beside the area
 
     ovra_fill_object_fields();
     ovra_show_preview(ovra_preview_image);
+}
+
+void ovra_set_field_hints() {
+    for (pf_handle n = 1; ovra_field_exists(n); n += 2) {
+        std::string keyword = gadget_read_text(n);
+        if (ovra_is_placeholder(keyword)) keyword.clear();
+        gadget_set_hint(n, keyword);
+        if (ovra_field_exists(n + 1)) gadget_set_hint(n + 1, keyword);
+    }
 }
 
 void ovra_color_form() {

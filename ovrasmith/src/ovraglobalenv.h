@@ -10,12 +10,16 @@
 #include "platform/handle.h"
 
 // Runtime object numbers. The form's text fields are gadgets 1 to
-// field_count - 1 and share one numbering with the preview and the frame.
+// field_count - 1 and share one numbering with the preview, the form's
+// scroll area and the frame.
 constexpr pf_handle ovra_main_window = 0;
 constexpr pf_handle ovra_preview_gadget = 513;
+constexpr pf_handle ovra_form_area = 514;
 constexpr pf_handle ovra_form_frame = 515;
 constexpr pf_handle ovra_preview_image = 2;
 constexpr std::int32_t ovra_max_field_count = 513;  // at most 512 fields
+// The preview's left edge lies this far from the client area's right edge.
+constexpr std::int64_t ovra_preview_right_offset = 202;
 
 // quit_flag holds this once the quit question was answered Yes.
 constexpr int ovra_quit_now = 8;

@@ -52,7 +52,13 @@ void ovra_write_start_log();
 // Field n is gadget n; the form is fields 1, 2, 3 ... up to the first
 // missing number (the preview gadget 513 is never a field).
 bool ovra_field_exists(pf_handle n);
+// The frame, the form's scroll area with the fields in it, and the preview.
 void ovra_build_form();
+// Each field of pair k shows the keyword of the form's pair k (as the DNA
+// template put it there) as a grey hint while it is empty: a definition
+// opened later still shows which keywords the form offers. Placeholder
+// keywords give no hint.
+void ovra_set_field_hints();
 void ovra_color_form();
 // Paired reading of an open file into fields 1, 2, 3 ...
 void ovra_fill_form_from_file(pf_handle file, const std::string& path);

@@ -28,6 +28,7 @@ void ovra_start_up() {
     ovra_read_settings(ovra.start_directory + ovra.settings_file_name);
     ovra_open_main_window();
     ovra_load_definition_file(ovra.dna_file_name);
+    ovra_set_field_hints();
     ovra_write_start_log();
 }
 

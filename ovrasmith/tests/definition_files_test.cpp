@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <set>
 
+#include "../../platform/src/gui_local.h"
+#include "../../platform/tests/read_only_folder.h"
 #include "definition_loader.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
 #include "ovra_fixture.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/files_testing.h"
 #include "platform/list.h"
 
 namespace {
@@ -310,6 +313,144 @@ TEST_F(DefinitionFiles, SavedFormReadsBackIntoTheForm) {
         EXPECT_EQ(form_texts(), r.read_back) << r.label;
         runtime_release_all();
     }
+}
+
+// --- The template and failed saves -------------------------------------
+
+TEST_F(DefinitionFiles, SaveAsksBeforeItTouchesTheTemplateHoweverItWasOpened) {
+    const std::string dna_bytes = "object_file#\r\n\r\nOVRA_KEYWORD\r\nOVRA_VALUE\r\n";
+    write_setup({}, 5);
+    write_raw("dna.ovra", dna_bytes);
+    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    std::filesystem::create_directories(start_dir / "links");
+    std::filesystem::create_symlink(start_dir / "dna.ovra", start_dir / "links/template.ovra");
+    const struct {
+        const char* label;
+        std::string opened;  // as the open requester answers
+        std::string offered;  // the requester's default file
+    } rows[] = {
+        {"a relative path", "dna.ovra", "dna.ovra"},
+        {"an absolute path", start + "dna.ovra", "dna.ovra"},
+        {"a path with a folder step", start + "links/../dna.ovra", "dna.ovra"},
+        {"a symbolic link", start + "links/template.ovra", "template.ovra"},
+    };
+    for (const auto& r : rows) {
+        dialog_script_path(r.opened);
+        choose(ovra_item_open);
+        ASSERT_EQ(ovra.current_definition_path, r.opened) << r.label;
+        set_form_texts({"object_file#", "tree", "object_type#", "png"});
+
+        // Save offers the requester; the template chosen there is replaced
+        // only after a Yes, and No leaves it byte for byte.
+        clear_calls();
+        dialog_script_path(r.opened);
+        dialog_script_replace(false);
+        choose(ovra_item_save);
+        EXPECT_EQ(call_summary(), (ovra_lines{save_requester + r.offered + save_patterns,
+                                              "replace:Save DNA|" + r.opened + "|"}))
+            << r.label;
+        EXPECT_EQ(read_file("dna.ovra"), dna_bytes) << r.label;
+    }
+    // The user's explicit choice after the question is obeyed.
+    clear_calls();
+    dialog_script_path(start + "dna.ovra");
+    dialog_script_replace(true);
+    choose(ovra_item_save_as);
+    EXPECT_EQ(read_file("dna.ovra"), "object_file#\r\ntree\r\nobject_type#\r\npng\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(start_dir / "links/template.ovra"));
+}
+
+TEST_F(DefinitionFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    const std::string old_bytes = "old\r\nfile\r\n";
+    // Each way of writing a file, given the folder it writes into.
+    const struct {
+        const char* label;
+        std::string file;
+        void (*save)(const std::string& folder);
+    } ways[] = {
+        {"Save DNA", "def.ovra",
+         [](const std::string& folder) {
+             dialog_script_path(folder + "def.ovra");
+             ovra_save_definition_as("def");
+         }},
+        {"Save", "def.ovra",
+         [](const std::string& folder) {
+             ovra.current_definition_path = folder + "def.ovra";
+             ovra_save_definition();
+         }},
+        {"the default DNA file", "ovra.ovra", [](const std::string& folder) { ovra_save_default_dna(folder); }},
+        {"the structure snippet", "def.snip",
+         [](const std::string& folder) {
+             dialog_script_path(folder + "def.snip");
+             ovra_write_structure_snippet();
+         }},
+    };
+    const char* failures[] = {"a full disk", "a read-only folder"};
+    open_form(5);
+    set_form_texts({"object_file#", "tree", "object_type#", "png"});
+    for (const auto& way : ways) {
+        for (const std::string failure : failures) {
+            const std::string label = std::string(way.label) + ", " + failure;
+            const std::string folder = start + "out/";
+            std::filesystem::create_directories(folder);
+            write_raw("out/" + way.file, old_bytes);
+            clear_calls();
+            if (failure == "a full disk") {
+                file_test_fail_next_write();
+                way.save(folder);
+            } else {
+                read_only_folder locked(start_dir / "out");
+                way.save(folder);
+            }
+            ovra_lines boxes;
+            for (const pf_dialog_call& c : dialog_script_calls())
+                if (c.kind == dialog_kind_message) boxes.push_back(c.title + "|" + c.text);
+            EXPECT_EQ(boxes, ovra_lines{"ERROR_ OVRA:|Can not create file:" + folder + way.file}) << label;
+            EXPECT_EQ(read_file("out/" + way.file), old_bytes) << label;
+            EXPECT_FALSE(exists("out/" + way.file + ".part")) << label;
+        }
+        // With room on the disk the same save is made and said so.
+        clear_calls();
+        way.save(start + "out/");
+        EXPECT_NE(read_file("out/" + way.file), old_bytes) << way.label;
+        EXPECT_EQ(call_summary().back(), "Information OVRA:|" + start + "out/" + way.file + "\nCreated|0") << way.label;
+    }
+}
+
+TEST_F(DefinitionFiles, SaveDnaStartsBesideThePickedPicture) {
+    write_setup({"object_source#", "", "object_file#", ""}, 5);
+    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    write_picture("pics/tree.png", 4, 4);
+    clear_calls();
+    choose(ovra_item_save_as);
+    EXPECT_EQ(call_summary()[0], save_requester + std::string(".ovra") + save_patterns) << "no picture yet";
+
+    dialog_script_path(start + "pics/tree.png");
+    choose(ovra_item_pick_graphic);
+    clear_calls();
+    choose(ovra_item_save_as);
+    EXPECT_EQ(call_summary()[0], save_requester + start + "pics/tree.ovra" + save_patterns);
+}
+
+TEST_F(DefinitionFiles, TheTemplatesKeywordsStayAsHints) {
+    write_setup({"object_source#", "", "object_file#", "", "OVRA_KEYWORD", "OVRA_VALUE", "object_type#", "png"}, 9);
+    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    write_file("short.ovra", {"object_source#", "tree.png"});
+    dialog_script_path(start + "short.ovra");
+    choose(ovra_item_open);
+    ASSERT_EQ(form_texts(), (ovra_lines{"object_source#", "tree.png", "", "", "", "", "", ""}));
+    ovra_lines hints;
+    for (pf_handle n = 1; n <= 8; ++n) hints.push_back(gadget_test_hint(n));
+    EXPECT_EQ(hints, (ovra_lines{"object_source#", "object_source#", "object_file#", "object_file#", "", "",
+                                 "object_type#", "object_type#"}))
+        << "each field of a pair shows the template's keyword of that pair; placeholders give none";
+
+    // Hints are never written.
+    dialog_script_path(start + "saved.ovra");
+    choose(ovra_item_save_as);
+    EXPECT_EQ(read_file("saved.ovra"), "object_source#\r\ntree.png\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    choose(ovra_item_save_default_dna);
+    EXPECT_EQ(read_file("ovra.ovra"), "object_source#\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 // --- The sample setup in ovrasmith/example -----------------------------

@@ -2,9 +2,12 @@
 // filling it from a file in line pairs, and the reference fields that a
 // picked graphic fills.
 #include "../../platform/src/gui_local.h"
+#include "../../platform/src/window_local.h"
 #include "ovra_fixture.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -145,6 +148,162 @@ TEST_F(Form, PickedGraphicFillsTheReferenceFields) {
         ovra.picked_type = "png";
         ovra_fill_object_fields();
         EXPECT_EQ(form_texts(), r.after) << r.label;
+        runtime_release_all();
+    }
+}
+
+// --- Reaching every field -------------------------------------------------
+
+constexpr int key_tab = 15;
+constexpr int key_left_shift = 42;
+
+// Where a gadget showed in the window's last frame, in client pixels;
+// false when it did not show.
+bool shown_rect(pf_handle gadget, float r[4]) {
+    if (!gadget_test_shown_rect(gadget, r)) return false;
+    r[1] -= float(window_client_top(ovra_main_window));
+    r[3] -= float(window_client_top(ovra_main_window));
+    return true;
+}
+
+bool shown_whole(pf_handle gadget) {
+    float r[4];
+    return shown_rect(gadget, r) && r[2] - r[0] == float(gadget_width(gadget)) &&
+           r[3] - r[1] == float(gadget_height(gadget));
+}
+
+// Handles every event waiting as the loop would, then draws the window.
+void handle_waiting_events() {
+    for (int i = 0; i < 1000; ++i) {
+        int code = event_wait(0);
+        if (code == 0) break;
+        ovra_on_event(code);
+    }
+    window_redraw_all();
+}
+
+void click_at(float x, float y) {
+    input_inject_mouse_move(ovra_main_window, std::int64_t(x), std::int64_t(y));
+    input_inject_mouse_button(ovra_main_window, mouse_button_left, true);
+    input_inject_mouse_button(ovra_main_window, mouse_button_left, false);
+    handle_waiting_events();
+}
+
+void turn_wheel(int x, int y) {
+    input_inject_mouse_move(ovra_main_window, 100, 100);
+    input_inject_mouse_wheel(ovra_main_window, x, y);
+    handle_waiting_events();
+}
+
+void press_tab(bool shift) {
+    if (shift) input_inject_key(key_left_shift, true);
+    input_inject_key(key_tab, true);
+    input_inject_key(key_tab, false);
+    if (shift) input_inject_key(key_left_shift, false);
+    handle_waiting_events();
+}
+
+// The field whose text the typed mark went into; 0 for none.
+pf_handle field_typed_into(const std::string& mark) {
+    input_inject_text(mark);
+    handle_waiting_events();
+    for (pf_handle n = 1; ovra_field_exists(n); ++n)
+        if (gadget_read_text(n).find(mark) != std::string::npos) return n;
+    return 0;
+}
+
+// Turns the wheel over the form until field n shows whole: sideways until
+// the head of its column shows its whole width, then down; and clicks it.
+void click_field(pf_handle n) {
+    turn_wheel(-100, 100);  // back to the start
+    const pf_handle head = n - (n - 1) % 30;
+    auto column_in_view = [&] {
+        float r[4];
+        return shown_rect(head, r) && r[2] - r[0] == float(gadget_width(head));
+    };
+    for (int turn = 0; turn < 80 && !column_in_view(); ++turn) turn_wheel(1, 0);
+    for (int turn = 0; turn < 80 && !shown_whole(n); ++turn) turn_wheel(0, -1);
+    float r[4];
+    ASSERT_TRUE(shown_rect(n, r)) << n;
+    click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+}
+
+// The window sizes a designer meets: a 1366 x 768 window, the sample
+// settings' share of a 1366 x 768 desktop, and a small window.
+struct window_size {
+    const char* label;
+    std::int64_t width, height;
+};
+const window_size window_1366 = {"1366 x 768", 1366, 768};
+const window_size window_sample = {"sample settings on 1366 x 768", 1229, 653};
+const window_size window_small = {"small", 700, 400};
+
+TEST_F(Form, TheWheelShowsEveryFieldBesideThePreview) {
+    for (const window_size& size : {window_1366, window_sample}) {
+        open_form(ovra_max_field_count, size.width, size.height);
+        window_redraw_all();
+        float preview[4];
+        ASSERT_TRUE(shown_rect(ovra_preview_gadget, preview)) << size.label;
+        // The wheel turned down over the form (which cannot move up and
+        // down) moves it sideways: every field shows whole at some point,
+        // field 512 last, and none under the preview.
+        std::vector<pf_handle> never_whole;
+        for (pf_handle n = 1; n <= 512; ++n) never_whole.push_back(n);
+        for (int turn = 0; turn < 80 && !never_whole.empty(); ++turn) {
+            for (pf_handle n = 1; n <= 512; ++n) {
+                float r[4];
+                if (!shown_rect(n, r)) continue;
+                bool apart = r[2] <= preview[0] || r[0] >= preview[2] || r[3] <= preview[1] || r[1] >= preview[3];
+                ASSERT_TRUE(apart) << size.label << ": field " << n << " under the preview";
+                if (shown_whole(n)) never_whole.erase(std::remove(never_whole.begin(), never_whole.end(), n), never_whole.end());
+            }
+            turn_wheel(0, -1);
+        }
+        EXPECT_EQ(never_whole, std::vector<pf_handle>{}) << size.label;
+
+        // Field 512 takes a click and what is typed, and the save writes it.
+        float r[4];
+        ASSERT_TRUE(shown_rect(512, r)) << size.label;
+        click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+        input_inject_text("last");
+        handle_waiting_events();
+        EXPECT_EQ(gadget_read_text(512), "last") << size.label;
+        EXPECT_EQ(gadget_read_text(511), "") << size.label;
+        std::filesystem::remove(start_dir / "all.ovra");
+        dialog_script_path(start + "all.ovra");
+        ovra_save_definition_as("all");
+        ovra_lines lines = ovra_crlf_lines(read_file("all.ovra"));
+        ASSERT_EQ(lines.size(), 512u) << size.label;
+        EXPECT_EQ(lines[511], "last") << size.label;
+        runtime_release_all();
+    }
+}
+
+TEST_F(Form, TabMovesThroughTheFieldsInOrder) {
+    const struct {
+        pf_handle from;
+        bool shift;
+        pf_handle to;
+    } rows[] = {
+        {1, false, 2},      // keyword to its value
+        {2, false, 3},      // value to the next keyword
+        {30, false, 31},    // the foot of a column to the head of the next
+        {511, false, 512},  // into the last column, out of view before
+        {512, false, 1},    // round to the first
+        {3, true, 2},
+        {31, true, 30},
+        {1, true, 512},
+    };
+    for (const window_size& size : {window_1366, window_sample, window_small}) {
+        open_form(ovra_max_field_count, size.width, size.height);
+        for (const auto& r : rows) {
+            set_form_texts(ovra_lines(512, ""));
+            click_field(r.from);
+            ASSERT_EQ(field_typed_into("a"), r.from) << size.label << ", field " << r.from;
+            press_tab(r.shift);
+            EXPECT_EQ(field_typed_into("b"), r.to) << size.label << ", from field " << r.from;
+            EXPECT_TRUE(shown_whole(r.to)) << size.label << ", field " << r.to << " shows whole";
+        }
         runtime_release_all();
     }
 }

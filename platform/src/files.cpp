@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "platform/files_testing.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ struct pf_file {
     // A line cut by the buffer's edge, put together for file_read_line_view.
     std::string line_pieces;
     bool read_failed = false;  // a read error or a write that could not land
+    bool write_failed = false;  // some write could not land: nothing to commit
+    // file_open_replacement: the part file written and the file whose place
+    // it takes at file_commit; both empty for every other file.
+    std::string part_path;
+    std::string replaced_path;
 };
 
 bool flush_writes(pf_file& f);
@@ -56,6 +63,7 @@ struct file_table {
     // a map load opens a definition file for every few objects, and a
     // fresh buffer would be allocated and cleared for each.
     std::vector<char> spare_read_buffer;
+    bool fail_next_write = false;  // file_test_fail_next_write
     ~file_table() { registry_clear(registry); }
 };
 
@@ -70,6 +78,10 @@ void release_file(pf_file& f) {
     flush_writes(f);
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
+    // A replacement released without its commit is abandoned: the old file
+    // was never touched, and the half-made one goes.
+    if (!f.part_path.empty()) ::unlink(f.part_path.c_str());
+    f.part_path.clear();
     std::vector<char>& spare = file_state().spare_read_buffer;
     if (f.read_buffer.size() > spare.size()) spare.swap(f.read_buffer);
 }
@@ -81,10 +93,18 @@ bool flush_writes(pf_file& f) {
     std::size_t left = f.write_buffer.size();
     bool ok = true;
     while (left > 0) {
-        ssize_t n = ::pwrite(f.fd, data, left, at);
+        ssize_t n;
+        if (file_state().fail_next_write) {
+            file_state().fail_next_write = false;
+            errno = ENOSPC;
+            n = -1;
+        } else {
+            n = ::pwrite(f.fd, data, left, at);
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
+            f.write_failed = true;
             break;
         }
         data += n;
@@ -236,6 +256,64 @@ pf_handle file_open_update(pf_handle number, const std::string& path) {
     return file_open(number, path, open_mode::update);
 }
 
+pf_handle file_open_replacement(pf_handle number, const std::string& path) {
+    if (!registry_number_ok(number)) return 0;
+    std::string target = path_native(path);
+    if (target.empty()) return 0;
+    struct stat info {};
+    // Through a link the file it names is replaced; the link stays a link.
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    bool replaces = ::stat(target.c_str(), &info) == 0;
+    if (replaces && !S_ISREG(info.st_mode)) return 0;
+    const mode_t old_mode = info.st_mode & 07777;
+    std::string part = target + ".part";
+    // A part file left behind by an earlier failure goes first: the new one
+    // is made afresh, never written through whatever lies under that name.
+    struct stat part_info;
+    if (::lstat(part.c_str(), &part_info) == 0) {
+        if (S_ISDIR(part_info.st_mode) || ::unlink(part.c_str()) != 0) return 0;
+    }
+    int fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    if (replaces) ::fchmod(fd, old_mode);
+    pf_file f;
+    f.fd = fd;
+    f.writable = true;
+    f.first_read = least_read_bytes;
+    f.part_path = part;
+    f.replaced_path = target;
+    pf_handle used = 0;
+    if (!registry_add(files(), number, std::move(f), &used)) {
+        ::close(fd);
+        ::unlink(part.c_str());
+        return 0;
+    }
+    return registry_result(number, used);
+}
+
+bool file_commit(pf_handle file) {
+    pf_file* f = find(file);
+    if (!f) return false;
+    if (f->part_path.empty()) {
+        file_release(file);
+        return false;
+    }
+    // Every byte on the disk before the name moves: a crash right after the
+    // rename must not leave an empty file where the old one was.
+    bool ok = flush_writes(*f) && !f->write_failed && ::fsync(f->fd) == 0;
+    if (::close(f->fd) != 0) ok = false;
+    f->fd = -1;
+    ok = ok && ::rename(f->part_path.c_str(), f->replaced_path.c_str()) == 0;
+    if (ok) f->part_path.clear();  // else the release removes it
+    registry_remove(files(), file);
+    return ok;
+}
+
 bool file_handle_valid(pf_handle file) { return find(file) != nullptr; }
 
 std::string_view file_read_line_view(pf_handle file) {
@@ -370,6 +448,12 @@ bool file_rename(const std::string& from, const std::string& to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool file_same(const std::string& a, const std::string& b) {
+    struct stat x, y;
+    return !a.empty() && !b.empty() && ::stat(path_native(a).c_str(), &x) == 0 &&
+           ::stat(path_native(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 bool file_copy(const std::string& from, const std::string& to) {
     int in = open_regular(path_native(from), open_mode::read);
     if (in < 0) return false;
@@ -410,3 +494,5 @@ bool file_copy(const std::string& from, const std::string& to) {
     if (::close(out) != 0) ok = false;
     return ok;
 }
+
+void file_test_fail_next_write() { file_state().fail_next_write = true; }

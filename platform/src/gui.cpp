@@ -371,6 +371,26 @@ void take_text(const SDL_TextInputEvent& t) {
     want_frames(*g, frames_after_input);
 }
 
+// The wheel scrolls the gadgets' scroll area under the mouse; then it is
+// no window event.
+bool take_wheel(const SDL_MouseWheelEvent& w) {
+    gui_window* g = gui_of_sdl_id(w.windowID);
+    if (!g || !g->context || g->popup_open) return false;
+    ImGui::SetCurrentContext(g->context);
+    ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (!ImGui::IsMousePosValid(&mouse)) return false;
+    float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    float x = flip * float(w.x), y = flip * float(w.y);
+    // Shift turns the wheel sideways (down: to the right), as elsewhere.
+    if (SDL_GetModState() & KMOD_SHIFT || ImGui::GetIO().KeyShift) {
+        x -= y;
+        y = 0;
+    }
+    if (!gadget_scroll_wheel(g->number, mouse.x, mouse.y, x, y)) return false;
+    want_frames(*g, frames_after_input);
+    return true;
+}
+
 void take_window_event(const SDL_WindowEvent& w) {
     gui_window* g = gui_of_sdl_id(w.windowID);
     if (!g) return;
@@ -420,6 +440,8 @@ bool gui_take_sdl_event(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         take_text(e.text);
         return false;
+    case SDL_MOUSEWHEEL:
+        return take_wheel(e.wheel);
     case SDL_WINDOWEVENT:
         take_window_event(e.window);
         return false;
@@ -451,8 +473,14 @@ bool gui_redraw_pending() {
 }
 
 void gui_redraw_all() {
-    for (auto& entry : gui().windows) {
-        if (paintable(entry.second)) paint(entry.second, nullptr, nullptr, nullptr);
+    // Twice: ImGui shows in a frame what it measured in the one before
+    // (scroll bars, the menu bar's place), and a window resized since its
+    // last frame (by its menu bar) gets its new size on the screen only
+    // with the next one.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& entry : gui().windows) {
+            if (paintable(entry.second)) paint(entry.second, nullptr, nullptr, nullptr);
+        }
     }
 }
 

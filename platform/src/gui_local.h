@@ -101,6 +101,16 @@ bool gadget_hovered(pf_handle window);
 void gadget_window_closing(pf_handle window);
 // The textures of gadget pictures belong to a renderer: dropped with it.
 void gadget_release_textures(pf_handle window);
+// The mouse wheel turned (notches, SDL's directions) with the mouse at
+// (x, y), physical pixels of the window: scrolls the scroll area under it;
+// false when there is none.
+bool gadget_scroll_wheel(pf_handle window, float x, float y, float wheel_x, float wheel_y);
+// Tests: where the gadget showed in the window's last frame (physical
+// pixels of the window, cut at its scroll area's edges); false when it did
+// not show.
+bool gadget_test_shown_rect(pf_handle gadget, float rect[4]);
+// Tests: a text field's hint ("" for none).
+std::string gadget_test_hint(pf_handle gadget);
 
 // --- gui_image.cpp ---------------------------------------------------------
 

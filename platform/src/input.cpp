@@ -24,6 +24,7 @@ struct input_state {
     // Where injected mouse events happen: SDL window id and its coordinates.
     std::uint32_t inject_window = 0;
     int inject_x = 0, inject_y = 0;
+    std::uint16_t inject_mod = 0;  // the modifier keys injected and not yet released
 };
 
 input_state g_input;
@@ -187,17 +188,35 @@ std::uint32_t injected_key_window() {
     return 0;
 }
 
+// The modifier bit a key holds while it is down, 0 for other keys.
+std::uint16_t modifier_of(SDL_Scancode sc) {
+    switch (sc) {
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 void input_inject_key(int scan_code, bool down) {
     int sc = scan_index(scan_code);
     if (sc < 0 || !events_ready()) return;
+    // As SDL reports a key: with the modifiers held at that moment.
+    std::uint16_t bit = modifier_of(static_cast<SDL_Scancode>(sc));
+    if (down) g_input.inject_mod |= bit;
+    else g_input.inject_mod &= std::uint16_t(~bit);
     SDL_Event e;
     SDL_zero(e);
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
     e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+    e.key.keysym.mod = g_input.inject_mod;
     e.key.windowID = injected_key_window();
     SDL_PushEvent(&e);
 }
@@ -236,6 +255,19 @@ void input_inject_mouse_button(std::int64_t window, int button, bool down) {
         e.button.x = g_input.inject_x;
         e.button.y = g_input.inject_y;
     }
+    SDL_PushEvent(&e);
+}
+
+void input_inject_mouse_wheel(std::int64_t window, int x, int y) {
+    SDL_Window* w = window_sdl(window);
+    if (!w || !events_ready()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(w);
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&e);
 }
 

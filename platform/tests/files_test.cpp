@@ -11,6 +11,8 @@
 
 #include "../src/handles.h"
 #include "platform/files.h"
+#include "platform/files_testing.h"
+#include "read_only_folder.h"
 
 namespace {
 
@@ -436,6 +438,123 @@ TEST_F(Files, StampsTellChangedFilesApart) {
     pf_file_stamp missing;
     EXPECT_FALSE(file_stamp(dir + "missing", missing));
     EXPECT_TRUE(file_stamp(dir.substr(0, dir.size() - 1) + "\\def.ovra", missing)) << "backslashes separate folders";
+}
+
+// Writes the lines through file_open_replacement; how it ends: "commit",
+// "full disk" (the next write fails, then commit) or "abandon" (released
+// without commit). The commit's result.
+bool replace_file(const std::string& path, const std::vector<std::string>& lines, const std::string& ending) {
+    pf_handle f = file_open_replacement(pf_auto, path);
+    EXPECT_NE(f, 0) << path;
+    if (ending == "full disk") file_test_fail_next_write();
+    for (const std::string& line : lines) file_write_line(f, line);
+    if (ending == "abandon") {
+        file_release(f);
+        return false;
+    }
+    return file_commit(f);
+}
+
+TEST_F(Files, AReplacementTakesTheFilesPlaceOnlyWhenComplete) {
+    const std::string long_line(100 * 1024, 'x');  // past the write buffer: written before the commit
+    const struct {
+        const char* name;
+        std::string old;  // "" for no old file
+        std::vector<std::string> lines;
+        std::string ending;
+        bool committed;
+        std::string after;
+    } rows[] = {
+        {"a new file", "", {"a", "b"}, "commit", true, "a\r\nb\r\n"},
+        {"over a longer file", "old line one\r\nold line two\r\n", {"new"}, "commit", true, "new\r\n"},
+        {"nothing written", "old\r\n", {}, "commit", true, ""},
+        {"a disk that fills up", "old\r\n", {"new"}, "full disk", false, "old\r\n"},
+        {"a disk that fills up in a long file", "old\r\n", {long_line, "tail"}, "full disk", false, "old\r\n"},
+        {"a disk that fills up, no old file", "", {"new"}, "full disk", false, "<none>"},
+        {"released without commit", "old\r\n", {"new"}, "abandon", false, "old\r\n"},
+    };
+    for (const auto& r : rows) {
+        const std::string path = dir + "out.txt";
+        std::filesystem::remove(path);
+        if (!r.old.empty()) write_raw("out.txt", r.old);
+        EXPECT_EQ(replace_file(path, r.lines, r.ending), r.committed) << r.name;
+        EXPECT_EQ(std::filesystem::exists(path) ? read_raw(path) : "<none>", r.after) << r.name;
+        EXPECT_FALSE(std::filesystem::exists(path + ".part")) << r.name;
+    }
+    EXPECT_TRUE(replace_file(dir + "after.txt", {"x"}, "commit")) << "a failed write does not stay armed";
+}
+
+TEST_F(Files, AReplacementKeepsLinksAndPermissions) {
+    write_raw("real.txt", "old\r\n");
+    ASSERT_EQ(::chmod((dir + "real.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir + "real.txt", dir + "link.txt");
+    EXPECT_TRUE(replace_file(dir + "link.txt", {"new"}, "commit"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "link.txt")) << "the link stays a link";
+    EXPECT_EQ(read_raw(dir + "real.txt"), "new\r\n");
+    struct stat info;
+    ASSERT_EQ(::stat((dir + "real.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // A part file left behind earlier, or a link under its name, is no
+    // place to write through.
+    write_raw("victim.txt", "untouched");
+    std::filesystem::create_symlink(dir + "victim.txt", dir + "real.txt.part");
+    EXPECT_TRUE(replace_file(dir + "real.txt", {"newer"}, "commit"));
+    EXPECT_EQ(read_raw(dir + "real.txt"), "newer\r\n");
+    EXPECT_EQ(read_raw(dir + "victim.txt"), "untouched");
+}
+
+TEST_F(Files, AReplacementThatCannotStartLeavesEverythingAsItWas) {
+    mkdir((dir + "folder").c_str(), 0755);
+    write_raw("kept.txt", "old\r\n");
+    std::filesystem::create_directories(dir + "kept.txt.part");
+    const struct {
+        const char* name;
+        std::string path;
+    } rows[] = {
+        {"empty path", ""},
+        {"missing folder", dir + "no/such.txt"},
+        {"a folder in the file's place", dir + "folder"},
+        {"a folder in the part file's place", dir + "kept.txt"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(file_open_replacement(pf_auto, r.path), 0) << r.name;
+    EXPECT_EQ(read_raw(dir + "kept.txt"), "old\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "no"));
+
+    mkdir((dir + "locked").c_str(), 0755);
+    write_raw("locked/old.txt", "old\r\n");
+    {
+        read_only_folder locked(dir + "locked");
+        EXPECT_EQ(file_open_replacement(pf_auto, dir + "locked/old.txt"), 0) << "a read-only folder";
+    }
+    EXPECT_EQ(read_raw(dir + "locked/old.txt"), "old\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "locked/old.txt.part"));
+}
+
+TEST_F(Files, SameFileWhateverTheSpelling) {
+    write_raw("a.txt", "a");
+    write_raw("b.txt", "a");
+    mkdir((dir + "sub").c_str(), 0755);
+    std::filesystem::create_symlink(dir + "a.txt", dir + "sub/link.txt");
+    std::filesystem::create_hard_link(dir + "a.txt", dir + "hard.txt");
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir + "sub");
+    const struct {
+        const char* name;
+        std::string a, b;
+        bool same;
+    } rows[] = {
+        {"relative and absolute", "../a.txt", dir + "a.txt", true},
+        {"through a link", "link.txt", dir + "a.txt", true},
+        {"a hard link", dir + "hard.txt", "../a.txt", true},
+        {"with a folder step", dir + "sub/../a.txt", dir + "a.txt", true},
+        {"backslashes", "..\\a.txt", dir + "a.txt", true},
+        {"equal content, other file", dir + "b.txt", dir + "a.txt", false},
+        {"a missing file", dir + "c.txt", dir + "c.txt", false},
+        {"empty paths", "", "", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(file_same(r.a, r.b), r.same) << r.name;
+    std::filesystem::current_path(cwd);
 }
 
 // The registry that every numbered family shares.

@@ -246,3 +246,177 @@ TEST_F(GadgetTest, AFormOf512FieldsStaysResponsive) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int key_tab = 15;
+constexpr int key_left_shift = 42;
+
+// Three columns of two fields in a scroll area 150 wide and 60 high, made
+// after a field of the window itself: the fields are placed as in the
+// window, and the area shows the first column and part of the second.
+class ScrollAreaTest : public GadgetTest {
+protected:
+    void SetUp() override {
+        GadgetTest::SetUp();
+        ASSERT_NE(gadget_create_text_field(9, 200, 120, 80, 18, ""), 0);
+        ASSERT_NE(gadget_create_scroll_area(50, 10, 10, 150, 60), 0);
+        ASSERT_EQ(gadget_target_area(50), 1);
+        for (int n = 1; n <= 6; ++n)
+            ASSERT_NE(gadget_create_text_field(n, column_x(n), 12 + ((n - 1) % 2) * 20, 100, 18, ""), 0);
+        EXPECT_EQ(gadget_target_area(gadget_no_area), 0);
+        window_redraw_all();
+    }
+    static std::int64_t column_x(int n) { return 12 + ((n - 1) / 2) * 120; }
+
+    // Where gadget n shows in the client area; false when it does not.
+    bool shown(pf_handle n, float rect[4]) const {
+        if (!gadget_test_shown_rect(n, rect)) return false;
+        rect[1] -= float(window_client_top(window));
+        rect[3] -= float(window_client_top(window));
+        return true;
+    }
+    bool shown_whole(pf_handle n) const {
+        float r[4];
+        return shown(n, r) && r[2] - r[0] == float(gadget_width(n)) && r[3] - r[1] == float(gadget_height(n));
+    }
+    // The field whose text grew by the typed mark (0 for none).
+    static pf_handle field_typed_into(const std::string& mark) {
+        input_inject_text(mark);
+        events();
+        window_redraw_all();
+        for (pf_handle n : {1, 2, 3, 4, 5, 6, 9})
+            if (gadget_read_text(n).find(mark) != std::string::npos) return n;
+        return 0;
+    }
+    static void press_tab(bool shift) {
+        if (shift) input_inject_key(key_left_shift, true);
+        type(key_tab);
+        if (shift) input_inject_key(key_left_shift, false);
+    }
+};
+
+TEST_F(ScrollAreaTest, TabMovesTheKeyboardThroughTheFieldsInTheOrderMade) {
+    const struct {
+        const char* what;
+        bool shift;
+        pf_handle expected;
+    } rows[] = {
+        {"Tab from the first field of the area", false, 2},
+        {"Tab into the next column, scrolled into view", false, 3},
+        {"Tab", false, 4},
+        {"Tab", false, 5},
+        {"Tab to the last column", false, 6},
+        {"Tab round to the first field made (the window's own)", false, 9},
+        {"Shift+Tab back into the area", true, 6},
+        {"Shift+Tab", true, 5},
+        {"Tab again", false, 6},
+    };
+    click(window, 40, 20);
+    ASSERT_EQ(field_typed_into("@"), 1);
+    int mark = 0;
+    for (const auto& r : rows) {
+        press_tab(r.shift);
+        const std::string typed = "<" + std::to_string(++mark) + ">";
+        EXPECT_EQ(field_typed_into(typed), r.expected) << r.what;
+        EXPECT_TRUE(shown_whole(r.expected)) << r.what << ": the field taking the keyboard shows whole";
+    }
+    EXPECT_EQ(gadget_read_text(3), "<2>") << "the text of a field left by Tab stays as typed";
+}
+
+TEST_F(ScrollAreaTest, TabSelectsTheTextOfTheFieldItEnters) {
+    gadget_write_text(2, "old");
+    click(window, 40, 20);
+    press_tab(false);
+    EXPECT_EQ(field_typed_into("new"), 2);
+    EXPECT_EQ(gadget_read_text(2), "new");
+}
+
+TEST_F(ScrollAreaTest, TheWheelScrollsTheAreaUnderTheMouse) {
+    float r[4];
+    ASSERT_TRUE(shown(3, r));
+    ASSERT_FALSE(shown_whole(3)) << "the second column is cut at the area's edge";
+    EXPECT_FALSE(shown(5, r));
+    // Beside the area the wheel is the window's.
+    move(window, 250, 150);
+    input_inject_mouse_wheel(window, 0, -1);
+    events();
+    window_redraw_all();
+    EXPECT_FALSE(shown(5, r));
+    // Over it, the wheel turned down moves it sideways (it cannot move up
+    // and down), then the horizontal wheel back to the left.
+    move(window, 100, 30);
+    const struct {
+        int x, y;
+        pf_handle whole;  // a field then shown whole
+        pf_handle hidden;
+    } rows[] = {{0, -1, 3, 1}, {0, -3, 6, 2}, {0, -5, 6, 2}, {-9, 0, 1, 5}};
+    for (const auto& row : rows) {
+        input_inject_mouse_wheel(window, row.x, row.y);
+        events();
+        window_redraw_all();
+        EXPECT_TRUE(shown_whole(row.whole)) << row.x << " " << row.y;
+        EXPECT_FALSE(shown(row.hidden, r)) << row.x << " " << row.y;
+    }
+}
+
+TEST_F(ScrollAreaTest, OnlyWhatTheAreaShowsTakesClicks) {
+    // Field 3 lies at x 132..232: right of the area's edge (160) the click
+    // is the window's, inside it the field's.
+    EXPECT_EQ(click(window, 200, 20), (std::vector<gui_event>{{event_left_button_up, window, 0}}));
+    move(window, 100, 30);
+    input_inject_mouse_wheel(window, 0, -2);
+    events();
+    window_redraw_all();
+    float r[4];
+    ASSERT_TRUE(shown(5, r));
+    click(window, std::int64_t(r[0] + 5), std::int64_t(r[1] + 5));
+    EXPECT_EQ(field_typed_into("x"), 5);
+}
+
+TEST_F(ScrollAreaTest, AnAreaHigherThanItsWindowScrollsUpAndDown) {
+    gadget_free(50);
+    for (pf_handle n : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(gadget_exists(n)) << "the area's gadgets go with it";
+    ASSERT_NE(gadget_create_scroll_area(51, 0, 0, 150, 100), 0);
+    ASSERT_EQ(gadget_target_area(51), 1);
+    for (int n = 1; n <= 10; ++n) ASSERT_NE(gadget_create_text_field(n, 5, n * 30, 100, 18, ""), 0);
+    window_redraw_all();
+    float r[4];
+    EXPECT_FALSE(shown(9, r));
+    move(window, 50, 50);
+    input_inject_mouse_wheel(window, 0, -5);
+    events();
+    window_redraw_all();
+    EXPECT_TRUE(shown_whole(10)) << "the wheel moves it down to its end";
+    EXPECT_FALSE(shown(1, r));
+    EXPECT_EQ(gadget_x(10), 5) << "places stay as given";
+    EXPECT_EQ(gadget_y(10), 300);
+}
+
+TEST_F(GadgetTest, AHintShowsInAnEmptyFieldAndIsNoText) {
+    ASSERT_NE(gadget_create_text_field(1, 0, 0, 200, 20, "", 0), 0);
+    gadget_apply_color(1, gadget_color_background, 0x505050);
+    gadget_apply_color(1, gadget_color_text, 0xF0F0F0);
+    // Pixels of the field that are not its background colour.
+    auto ink = [&] {
+        drawn d = draw(window);
+        int count = 0;
+        for (int y = 2; y < 18; ++y)
+            for (int x = 2; x < 198; ++x) count += d.at(x, y + window_client_top(window)) != 0x505050;
+        return count;
+    };
+    const int bare = ink();
+    gadget_set_hint(1, "object_file#");
+    EXPECT_GT(ink(), bare) << "the hint shows";
+    EXPECT_EQ(gadget_read_text(1), "");
+    gadget_write_text(1, "x");
+    const int with_text = ink();
+    gadget_write_text(1, "");
+    EXPECT_GT(ink(), with_text) << "the hint shows again once the text is gone";
+    click(window, 100, 10);
+    input_inject_text("tree");
+    events();
+    EXPECT_EQ(gadget_read_text(1), "tree") << "typing starts from the empty text, not the hint";
+}
+
+}  // namespace

@@ -12,6 +12,18 @@
 pf_handle file_open_read(pf_handle number, const std::string& path);
 pf_handle file_open_new(pf_handle number, const std::string& path);    // create or empty
 pf_handle file_open_update(pf_handle number, const std::string& path); // open or create, keep content
+// A whole file written safely: the lines go to "<path>.part" beside it, and
+// file_commit puts that in the file's place only when every write, the
+// flush to disk and the close succeeded. Until then, and whenever that
+// fails, the old file stays as it was, byte for byte. A path that names a
+// symbolic link replaces the file the link points to; a replaced file keeps
+// its permission bits. 0 when the part file cannot be made or the path
+// names something other than a regular file.
+pf_handle file_open_replacement(pf_handle number, const std::string& path);
+// Finishes a file of file_open_replacement and releases its number: true
+// when the new file is in place. On false the part file is removed; so it
+// is when such a file is released without this call.
+bool file_commit(pf_handle file);
 bool file_handle_valid(pf_handle file);
 // Next line without its line end (LF, CR or CR LF); empty text at the end.
 // A line end at the very end of the file gives no extra empty line.
@@ -37,6 +49,9 @@ bool file_exists(const std::string& path);            // a regular file
 std::int64_t file_size(const std::string& path);      // -1 missing, -2 a folder
 bool file_delete(const std::string& path);
 bool file_copy(const std::string& from, const std::string& to);
+// True when both paths name one existing file (the same device and inode),
+// however each is spelled: relative or absolute, through links or not.
+bool file_same(const std::string& a, const std::string& b);
 // Puts the regular file `from` in the place of `to` in one step (both in
 // one file system); an existing `to` is replaced, a folder never.
 bool file_rename(const std::string& from, const std::string& to);

@@ -37,6 +37,9 @@ constexpr int mouse_button_left = 1;
 constexpr int mouse_button_middle = 2;
 constexpr int mouse_button_right = 3;
 void input_inject_mouse_button(std::int64_t window, int button, bool down);
+// Tests: the mouse wheel turns where the last injected move left the mouse
+// (notches; y > 0 away from the user, x > 0 to the right).
+void input_inject_mouse_wheel(std::int64_t window, int x, int y);
 // Tests: text typed into the window with the keyboard focus (UTF-8).
 void input_inject_text(const std::string& text);
 // Maps a DirectInput scan code to an SDL scancode (0 when unknown).
