@@ -13,10 +13,10 @@
 #include "platform/draw.h"
 #include "platform/sound.h"
 
-// The sample game of the checkout, found from this file's own place.
-inline std::filesystem::path e2e_game_folder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
-}
+// The sample game of the checkout, named by the build: __FILE__ may be a
+// path relative to the compiler's folder (a compiler cache rewrites it so),
+// which means nothing once a test has moved into its start folder.
+inline std::filesystem::path e2e_game_folder() { return GAME_SOURCE_DIR; }
 
 // Where things stand in the world: tile corners of the game's 32-pixel grid.
 constexpr std::int64_t e2e_tile = 32;
