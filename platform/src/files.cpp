@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files_local.h"
 #include "handles.h"
 
 namespace {
@@ -380,4 +381,12 @@ bool file_copy(const std::string& from, const std::string& to) {
     ::close(in);
     if (::close(out) != 0) ok = false;
     return ok;
+}
+
+std::FILE* file_open_regular_stream(const std::string& native) {
+    int fd = open_regular(native, open_mode::read);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) ::close(fd);
+    return stream;
 }
