@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include "fifo_guard.h"
+#include "peak_memory.h"
 #include "platform/sound.h"
 #include "sound_fixture.h"
 
@@ -29,12 +29,6 @@ const std::string eighty_minutes = std::string(PF_TEST_FIXTURES) + "silence-80-m
 
 // What a sound may hold in the mixer's format.
 constexpr long sound_bound_bytes = 64L << 20;
-
-long peak_memory_bytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024L;
-}
 
 // Copies an Ogg file with the granule position of its last page changed:
 // a file that announces a short sound and holds a long one.
@@ -176,6 +170,7 @@ TEST_F(SoundTest, ASoundLongerThanASoundMayHoldDoesNotLoad) {
         SCOPED_TRACE(r.what);
         if (!r.device) audio_detach();
         sound_test_record(!r.device);
+        peak_memory_reset();
         const long before = peak_memory_bytes();
         EXPECT_EQ(sound_load(pf_auto, r.path), 0);
         EXPECT_LT(peak_memory_bytes() - before, 2 * sound_bound_bytes);
