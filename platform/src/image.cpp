@@ -13,6 +13,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "files_local.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -135,12 +136,15 @@ picture_format picture_sniff(const std::vector<std::uint8_t>& data) {
     return format_unknown;
 }
 
-// Only regular files: a folder or a device is no picture.
+// Only regular files: a folder, a FIFO or a device is no picture.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) return false;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = file_open_regular_stream(path);
     if (!in) return false;
+    struct stat st;
+    if (fstat(fileno(in), &st) != 0 || st.st_size > 0x7FFFFFFF) {
+        std::fclose(in);
+        return false;
+    }
     data.resize(std::size_t(st.st_size));
     std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), in);
     data.resize(got);
