@@ -457,23 +457,29 @@ TEST_F(dk_area, reader_offsets_by_mouse_scroll_and_half_the_selected_picture) {
 // Positions at the 64-bit limits moved by a corner on either side: the sum
 // wraps and keeps its low 32 bits, as a map's positions do.
 TEST_F(dk_area, positions_at_the_64_bit_limits_wrap_whatever_the_corner) {
-    dk.ignore_errors = 1;  // the record's definition is missing
-    write_raw("res/limits.area",
-              "AREA_START:\nNEXTELEMENT:\nOBJECTSOURCE:\nbolts.ovra\nOBJECT_X:\n-9223372036854775808\n"
-              "OBJECT_Y:\n9223372036854775807\nOBJECTLAYER:\n1\n");
+    dk.ignore_errors = 1;  // the records' definitions are missing
+    const std::string lowest =
+        "AREA_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nbolts.ovra\r\nOBJECT_X:\r\n-9223372036854775808\r\n"
+        "OBJECT_Y:\r\n5\r\nOBJECTLAYER:\r\n1\r\n";
+    const std::string both_limits =
+        "AREA_START:\nNEXTELEMENT:\nOBJECTSOURCE:\nbolts.ovra\nOBJECT_X:\n-9223372036854775808\n"
+        "OBJECT_Y:\n9223372036854775807\nOBJECTLAYER:\n1\n";
     struct row {
         const char* name;
+        const std::string& area;
         std::int32_t scroll_x, scroll_y;  // the mouse is at (100, 100)
         const char* map;
     };
     const row rows[] = {
-        {"corner (-200, -200)", 300, 300, "bolts.ovra -200 -201 1"},
-        {"corner (0, 0)", 100, 100, "bolts.ovra 0 -1 1"},
-        {"corner (100, 100)", 0, 0, "bolts.ovra 100 99 1"},
+        {"lowest x, corner (-200, -200)", lowest, 300, 300, "bolts.ovra -200 -195 1"},
+        {"both limits, corner (-200, -200)", both_limits, 300, 300, "bolts.ovra -200 -201 1"},
+        {"both limits, corner (0, 0)", both_limits, 100, 100, "bolts.ovra 0 -1 1"},
+        {"both limits, corner (100, 100)", both_limits, 0, 0, "bolts.ovra 100 99 1"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         dk_clear_map();
+        write_raw("res/limits.area", r.area);
         select_area_source("missing.png", "limits.area");
         dk.scroll_x = r.scroll_x;
         dk.scroll_y = r.scroll_y;
