@@ -265,6 +265,10 @@ bool load_chunk(const std::string& native, pf_sound& out) {
     mixer_samples samples;
     bool ok = ogg_decode(source, samples);
     ov_clear(&source.vf);
+    if (ok && samples.capacity > samples.size) {
+        // The sound keeps no room it grew for and did not fill.
+        if (Uint8* fitted = static_cast<Uint8*>(SDL_realloc(samples.data, samples.size))) samples.data = fitted;
+    }
     Mix_Chunk* chunk = ok ? Mix_QuickLoad_RAW(samples.data, static_cast<Uint32>(samples.size)) : nullptr;
     if (!chunk) {
         SDL_free(samples.data);
