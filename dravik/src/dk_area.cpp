@@ -5,7 +5,6 @@
 // start). An area comes back by placing its source, by adding an area file
 // to the map or by loading one as the whole map.
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -44,9 +43,13 @@ static const char* const area_definition_type = "png";
 static const char* const area_definition_is_area = "1";
 static const char* const area_definition_palette_order = "1";
 
-static std::int32_t clamp_int32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+// A position read from the file moved by the area's corner. Positions are
+// 32-bit as the map reader keeps them: the sum is taken modulo 2^64 and its
+// low 32 bits kept, the same wrapping as a map file's value, so that no
+// value in the file can overflow it.
+static std::int32_t placed_position(const std::string& value, std::int64_t corner) {
+    const std::uint64_t sum = static_cast<std::uint64_t>(text_to_int(value)) + static_cast<std::uint64_t>(corner);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
 }
 
 // A map position relative to the area origin, rounded (the origin is a float).
@@ -254,9 +257,9 @@ static std::int64_t area_corner_y() {
 static void read_area_element(pf_handle file, dk_map_object& object) {
     if (text_equal(file_read_line(file), worldmap_object_source)) object.definition_file = file_read_line(file);
     if (text_equal(file_read_line(file), worldmap_object_x))
-        object.x = clamp_int32(text_to_int(file_read_line(file)) + area_corner_x());
+        object.x = placed_position(file_read_line(file), area_corner_x());
     if (text_equal(file_read_line(file), worldmap_object_y))
-        object.y = clamp_int32(text_to_int(file_read_line(file)) + area_corner_y());
+        object.y = placed_position(file_read_line(file), area_corner_y());
     if (text_equal(file_read_line(file), worldmap_object_layer))
         object.layer = worldmap_layer_from_text(file_read_line(file));
 }

@@ -82,11 +82,17 @@ static std::int32_t int_value(const std::string& value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(value) & 0xFFFFFFFF));
 }
 
+// The window sizes are 32-bit like every setting: the difference wraps as
+// the value itself does, instead of overflowing.
+static std::int32_t int_difference(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 void dk_apply_setting(const std::string& keyword, const std::string& value) {
     if (text_equal(keyword, dk_key_window_main_w)) {
-        dk.main_width = dk.desktop_width - int_value(value);
+        dk.main_width = int_difference(dk.desktop_width, int_value(value));
     } else if (text_equal(keyword, dk_key_window_main_h)) {
-        dk.main_height = dk.desktop_height - int_value(value);
+        dk.main_height = int_difference(dk.desktop_height, int_value(value));
     } else if (text_equal(keyword, dk_key_source_window_w)) {
         dk.source_window_width = int_value(value);
     } else if (text_equal(keyword, dk_key_source_window_h)) {

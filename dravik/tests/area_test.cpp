@@ -454,6 +454,41 @@ TEST_F(dk_area, reader_offsets_by_mouse_scroll_and_half_the_selected_picture) {
     }
 }
 
+// Positions at the 64-bit limits moved by a corner on either side: the sum
+// wraps and keeps its low 32 bits, as a map's positions do.
+TEST_F(dk_area, positions_at_the_64_bit_limits_wrap_whatever_the_corner) {
+    dk.ignore_errors = 1;  // the records' definitions are missing
+    const std::string lowest =
+        "AREA_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nbolts.ovra\r\nOBJECT_X:\r\n-9223372036854775808\r\n"
+        "OBJECT_Y:\r\n5\r\nOBJECTLAYER:\r\n1\r\n";
+    const std::string both_limits =
+        "AREA_START:\nNEXTELEMENT:\nOBJECTSOURCE:\nbolts.ovra\nOBJECT_X:\n-9223372036854775808\n"
+        "OBJECT_Y:\n9223372036854775807\nOBJECTLAYER:\n1\n";
+    struct row {
+        const char* name;
+        const std::string& area;
+        std::int32_t scroll_x, scroll_y;  // the mouse is at (100, 100)
+        const char* map;
+    };
+    const row rows[] = {
+        {"lowest x, corner (-200, -200)", lowest, 300, 300, "bolts.ovra -200 -195 1"},
+        {"both limits, corner (-200, -200)", both_limits, 300, 300, "bolts.ovra -200 -201 1"},
+        {"both limits, corner (0, 0)", both_limits, 100, 100, "bolts.ovra 0 -1 1"},
+        {"both limits, corner (100, 100)", both_limits, 0, 0, "bolts.ovra 100 99 1"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        dk_clear_map();
+        write_raw("res/limits.area", r.area);
+        select_area_source("missing.png", "limits.area");
+        dk.scroll_x = r.scroll_x;
+        dk.scroll_y = r.scroll_y;
+        mouse_at(100, 100);
+        dk_add_area(dk_code_add_area);
+        EXPECT_EQ(map_summary(), std::vector<std::string>{r.map});
+    }
+}
+
 TEST_F(dk_area, menu_add_asks_for_the_file_and_keeps_the_map) {
     write_file("maps/pair.area", join({area_header("1"), record("rock.ovra", "10", "20", "2")}));
     add_object("tree.ovra", 1, 2, 5);
@@ -535,9 +570,11 @@ TEST_F(dk_area, broken_area_files_add_what_they_hold) {
         {"pairs out of order",
          crlf(join({header, {"NEXTELEMENT:", "OBJECT_X:", "7", "OBJECTSOURCE:", "tree.ovra", "OBJECTLAYER:", "2"}})),
          {" 0 0 0"}},
+        // Positions keep the low 32 bits of the sum, as the map reader keeps a map's.
         {"layer and positions out of range",
          crlf(join({header, record("tree.ovra", "99999999999", "-99999999999", "300")})),
-         {"tree.ovra 2147483647 -2147483648 44"}},
+         {"tree.ovra 1215752291 -1215752091 44"}},
+
         {"LF line ends, a value that is no number",
          "AREA_START:\nNEXTELEMENT:\nOBJECTSOURCE:\ntree.ovra\nOBJECT_X:\nabc\nOBJECT_Y:\n5\nOBJECTLAYER:\n-2\n",
          {"tree.ovra 100 105 -2"}},

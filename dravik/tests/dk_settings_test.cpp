@@ -88,6 +88,9 @@ TEST_F(dk_settings, settings_pairs_set_their_fields) {
         {"empty file keeps start values", {}, 0, 0, 0, "", "", "-", 0, 0, "-", 1},
         {"window offset 0 is the desktop", {"WINDOW_MAIN_W", "0", "WINDOW_MAIN_H", "0"},
          1920, 1080, 0, "", "", "-", 0, 0, "-", 1},
+        // The difference wraps like the 32-bit value itself (the sanitizer build catches an overflow).
+        {"window offsets at the 32-bit limits wrap", {"WINDOW_MAIN_W", "-2147483000", "WINDOW_MAIN_H", "-2147483648"},
+         -2147482376, -2147482568, 0, "", "", "-", 0, 0, "-", 1},
         {"clean cache low byte 257", {"CLEAN_CACHE", "257"}, 0, 0, 0, "", "", "-", 0, 0, "-", 1},
         {"clean cache 2", {"CLEAN_CACHE", "2"}, 0, 0, 0, "", "", "-", 0, 0, "-", 2},
         {"clean cache 0", {"CLEAN_CACHE", "0"}, 0, 0, 0, "", "", "-", 0, 0, "-", 0},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/tests/fifo_guard.h"
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/runtime.h"
@@ -534,6 +535,58 @@ TEST_F(world_loading, TheNextMapStopsAndFreesThePreviousMapsMusic) {
         if (call.sound == music) done.push_back(call.op);
     EXPECT_NE(std::find(done.begin(), done.end(), "stop"), done.end());
     EXPECT_EQ(done.back(), "free");
+}
+
+// --- Sounds that cannot be read ---------------------------------------------------
+
+// A FIFO where a sound is named would block the load for good, and a long
+// sound would take gigabytes: the global sound, the object sounds and the
+// player sound are then absent, and everything after them is still read.
+TEST_F(world_loading, ASoundThatCannotBeReadIsAbsentAndTheLoadGoesOn) {
+    const struct {
+        const char* what;
+        const char* file;
+        bool fifo;
+    } rows[] = {
+        {"a FIFO", "fifo.ogg", true},
+        {"80 minutes of sound", "long.ogg", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string sound = (start_dir / "data/sfx" / r.file).string();
+        if (r.fifo) {
+            ASSERT_TRUE(make_fifo(sound));
+        } else {
+            std::filesystem::copy_file(std::string(PF_TEST_FIXTURES) + "silence-80-minutes.ogg", sound);
+        }
+        write_file("data/ini/player.ini", {"PLAYER_SOUND_ON_FOUND_ALL_GEMS", r.file, "PLAYER_SOUND_ON_DEATH", "x.ogg"});
+        engine.player_sound_settings_path = engine.start_directory + "data/ini/player.ini";
+        write_file("data/gfx/bell.ovra",
+                   {"object_sound_path.s", r.file, "object_sound_on_random_path.s", r.file,
+                    "object_sound_on_create_path.s", r.file, "object_sound_on_remove_path.s", r.file,
+                    "object_sound_on_rotate_path.s", r.file, "object_sound_on_move_path.s", r.file,
+                    "object_internal_name.s", "#BELL"});
+        write_map("0.worldmap", test_editor_map({{"bell.ovra", "7", "0", "1"}}, r.file));
+        engine_build_world_file_list();
+        engine.loaded_map = "";
+
+        EXPECT_TRUE(ends_without_blocking({sound}, [] {
+            engine_load_player_sound_settings();
+            engine_load_world("0.worldmap");
+        })) << "the load waited for a writer";
+
+        EXPECT_EQ(engine.quest.all_gems_sound, 0);
+        EXPECT_EQ(engine.quest.death_sound_path, engine.sound_folder + "x.ogg");
+        EXPECT_EQ(engine.global_sound, 0);
+        EXPECT_EQ(engine.loaded_map_file, "0.worldmap");
+        ASSERT_EQ(engine.world_objects.items.size(), 1u);
+        const world_object& bell = engine.world_objects.items.front();
+        EXPECT_EQ(bell.x, 7);
+        EXPECT_EQ(bell.internal_name, "#BELL");
+        for (pf_handle h : {bell.main_sound, bell.random_sound, bell.create_sound, bell.remove_sound,
+                            bell.rotate_sound, bell.move_sound})
+            EXPECT_EQ(h, 0);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files_local.h"
 #include "handles.h"
 #include "platform/files_testing.h"
 
@@ -496,3 +497,12 @@ bool file_copy(const std::string& from, const std::string& to) {
 }
 
 void file_test_fail_next_write() { file_state().fail_next_write = true; }
+
+std::FILE* file_open_regular_stream(const std::string& native) {
+    int fd = open_regular(native, open_mode::read);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) ::close(fd);
+    return stream;
+}
+

@@ -156,3 +156,13 @@ void font_free(pf_handle font) {
     draw_release_textures();
     registry_remove(fonts_state().fonts, font);
 }
+
+void font_free_all() {
+    font_state& s = fonts_state();
+    if (s.fonts.objects.empty() && !s.default_font) return;
+    draw_release_textures();  // texts drawn with them are keyed by the fonts
+    registry_clear(s.fonts);
+    if (s.default_font) TTF_CloseFont(s.default_font);
+    s.default_font = nullptr;
+    s.default_tried = false;  // opened again when text is drawn
+}

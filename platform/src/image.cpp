@@ -13,6 +13,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "files_local.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -30,13 +31,43 @@
 namespace {
 
 // Pictures from files are outside input: a header that claims a giant size
-// must not make us allocate it.
-constexpr std::uint64_t picture_max_side = 32768;
-constexpr std::uint64_t picture_max_pixels = std::uint64_t(1) << 28;
+// must not make us allocate it. A picture becomes one texture, and cards
+// give a texture at most 16384 pixels a side; no picture of these programs
+// comes near 64 Mpx, a canvas of 256 MiB.
+constexpr std::uint64_t picture_max_side = 16384;
+constexpr std::uint64_t picture_max_pixels = std::uint64_t(1) << 26;
 
 bool picture_size_ok(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= picture_max_side && height <= picture_max_side &&
            width * height <= picture_max_pixels;
+}
+
+// Besides the bound above, a header must not promise more pixels than its
+// file can hold, so that a few bytes cannot make us allocate and decode a
+// canvas of that bound. Each limit is what the format's densest coding can
+// reach, so no real picture is refused:
+// - deflate (PNG) codes at most 258 bytes in 2 bits, and a PNG row of 1-bit
+//   pixels takes a filter byte and one byte per 8 pixels;
+constexpr std::uint64_t deflate_max_ratio = 1032;
+// - an RLE packet of TGA is a count byte and one pixel value, for at most
+//   128 pixels;
+constexpr std::uint64_t tga_packet_max_pixels = 128;
+// - Huffman-coded JPEG spends at least one bit on each 8 x 8 block.
+constexpr std::uint64_t jpeg_block_side = 8;
+// Arithmetic-coded JPEG, JPEG 2000 and compressed TIFF have no such limit
+// (a blank canvas takes next to nothing); for them the bound above holds.
+// OpenJPEG keeps 32 bits for every sample of every component on top of our
+// canvas: at most 2^27 of them (512 MiB).
+constexpr std::uint64_t jpeg2000_max_samples = std::uint64_t(1) << 27;
+
+std::uint64_t bytes_for_bits(std::uint64_t bits) { return (bits + 7) / 8; }
+
+std::uint16_t le16(const std::vector<std::uint8_t>& data, std::size_t at) {
+    return std::uint16_t(data[at] | (data[at + 1] << 8));
+}
+
+std::uint32_t le32(const std::vector<std::uint8_t>& data, std::size_t at) {
+    return std::uint32_t(le16(data, at)) | (std::uint32_t(le16(data, at + 2)) << 16);
 }
 
 bool picture_allocate(pf_picture& out, std::uint64_t width, std::uint64_t height) {
@@ -77,12 +108,18 @@ bool looks_like_tga(const std::vector<std::uint8_t>& data) {
                    image_type == 11;
     bool bits_ok = bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
     if (!type_ok || !bits_ok) return false;
-    // stb_image reads a short uncompressed file as black: ask for all of it.
+    std::uint64_t map_entries = le16(data, 5);
+    std::uint64_t map_bytes = colour_map_type ? map_entries * bytes_for_bits(data[7]) : 0;
+    std::uint64_t width = le16(data, 12), height = le16(data, 14);
+    std::uint64_t pixel_bytes = bytes_for_bits(std::uint64_t(bits));
+    std::uint64_t before_pixels = 18 + data[0] + map_bytes;
+    if (data.size() < before_pixels) return false;
+    std::uint64_t pixel_data = data.size() - before_pixels;
     if (image_type <= 3) {
-        std::uint64_t map_entries = data[5] | (data[6] << 8);
-        std::uint64_t map_bytes = colour_map_type ? map_entries * ((data[7] + 7) / 8) : 0;
-        std::uint64_t width = data[12] | (data[13] << 8), height = data[14] | (data[15] << 8);
-        if (data.size() < 18 + data[0] + map_bytes + width * height * ((bits + 7) / 8)) return false;
+        // stb_image reads a short uncompressed file as black: ask for all of it.
+        if (pixel_data < width * height * pixel_bytes) return false;
+    } else if (width * height > pixel_data / (1 + pixel_bytes) * tga_packet_max_pixels) {
+        return false;
     }
     int w = 0, h = 0, n = 0;
     return stbi_info_from_memory(data.data(), int(data.size()), &w, &h, &n) != 0;
@@ -99,12 +136,15 @@ picture_format picture_sniff(const std::vector<std::uint8_t>& data) {
     return format_unknown;
 }
 
-// Only regular files: a folder or a device is no picture.
+// Only regular files: a folder, a FIFO or a device is no picture.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) return false;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = file_open_regular_stream(path);
     if (!in) return false;
+    struct stat st;
+    if (fstat(fileno(in), &st) != 0 || st.st_size > 0x7FFFFFFF) {
+        std::fclose(in);
+        return false;
+    }
     data.resize(std::size_t(st.st_size));
     std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), in);
     data.resize(got);
@@ -119,7 +159,8 @@ bool decode_png(const std::vector<std::uint8_t>& data, pf_picture& out) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return false;
     image.format = PNG_FORMAT_RGBA;
-    if (!picture_allocate(out, image.width, image.height)) {
+    std::uint64_t least_rows = std::uint64_t(image.height) * (1 + bytes_for_bits(image.width));
+    if (least_rows > data.size() * deflate_max_ratio || !picture_allocate(out, image.width, image.height)) {
         png_image_free(&image);
         return false;
     }
@@ -153,7 +194,10 @@ bool decode_jpeg(const std::vector<std::uint8_t>& data, pf_picture& out) {
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGBA;
-    if (!picture_allocate(out, info.image_width, info.image_height)) {
+    std::uint64_t blocks = ((info.image_width + jpeg_block_side - 1) / jpeg_block_side) *
+                           ((info.image_height + jpeg_block_side - 1) / jpeg_block_side);
+    bool fits = info.arith_code || blocks <= data.size() * 8;
+    if (!fits || !picture_allocate(out, info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -169,15 +213,23 @@ bool decode_jpeg(const std::vector<std::uint8_t>& data, pf_picture& out) {
 
 void tiff_quiet(const char*, const char*, va_list) {}
 
-bool decode_tiff(const std::string& path, pf_picture& out) {
+bool decode_tiff(const std::string& path, std::uint64_t file_bytes, pf_picture& out) {
     TIFFSetErrorHandler(tiff_quiet);
     TIFFSetWarningHandler(tiff_quiet);
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
     if (!tiff) return false;
     std::uint32_t width = 0, height = 0;
+    std::uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    bool ok = picture_allocate(out, width, height) &&
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // Uncompressed samples are all in the file.
+    bool ok = picture_size_ok(width, height) &&
+              (compression != COMPRESSION_NONE ||
+               bytes_for_bits(std::uint64_t(width) * height * bits * samples) <= file_bytes) &&
+              picture_allocate(out, width, height) &&
               TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<std::uint32_t*>(out.rgba.data()),
                                         ORIENTATION_TOPLEFT, 0) != 0;
     TIFFClose(tiff);
@@ -211,6 +263,13 @@ std::uint8_t jpeg2000_sample(const opj_image_comp_t& c, std::uint32_t x, std::ui
 
 void jpeg2000_quiet(const char*, void*) {}
 
+// Checked after the header, before OpenJPEG allocates its samples.
+bool jpeg2000_size_ok(const opj_image_t& image) {
+    if (image.x1 <= image.x0 || image.y1 <= image.y0) return false;
+    std::uint64_t width = image.x1 - image.x0, height = image.y1 - image.y0;
+    return picture_size_ok(width, height) && width * height * image.numcomps <= jpeg2000_max_samples;
+}
+
 bool decode_jpeg2000(const std::string& path, const std::vector<std::uint8_t>& data, pf_picture& out) {
     OPJ_CODEC_FORMAT codec_format = starts_with(data, "\xFF\x4F\xFF\x51", 4) ? OPJ_CODEC_J2K : OPJ_CODEC_JP2;
     opj_codec_t* codec = opj_create_decompress(codec_format);
@@ -223,7 +282,7 @@ bool decode_jpeg2000(const std::string& path, const std::vector<std::uint8_t>& d
     opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE);
     opj_image_t* image = nullptr;
     bool ok = stream && opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) &&
-              opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+              jpeg2000_size_ok(*image) && opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
     if (ok) {
         std::uint32_t width = image->x1 - image->x0;
         std::uint32_t height = image->y1 - image->y0;
@@ -257,10 +316,23 @@ bool decode_jpeg2000(const std::string& path, const std::vector<std::uint8_t>& d
     return ok;
 }
 
-bool decode_stb(const std::vector<std::uint8_t>& data, pf_picture& out) {
+// stb_image reads BMP rows uncompressed only, and a short file as black:
+// the rows must be in the file.
+bool bmp_rows_fit(const std::vector<std::uint8_t>& data, std::uint64_t width, std::uint64_t height) {
+    if (data.size() < 18) return false;
+    std::size_t bits_at = le32(data, 14) == 12 ? 24 : 28;
+    if (data.size() < bits_at + 2) return false;
+    std::uint64_t bits = le16(data, bits_at);
+    std::uint64_t row = bytes_for_bits(width * bits);
+    std::uint64_t padded_row = (row + 3) / 4 * 4;
+    return padded_row * (height - 1) + row <= data.size();
+}
+
+bool decode_stb(const std::vector<std::uint8_t>& data, bool bmp, pf_picture& out) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data.data(), int(data.size()), &width, &height, &channels)) return false;
     if (!picture_size_ok(std::uint64_t(width), std::uint64_t(height))) return false;
+    if (bmp && !bmp_rows_fit(data, std::uint64_t(width), std::uint64_t(height))) return false;
     stbi_uc* pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
     out.width = width;
@@ -285,9 +357,9 @@ bool picture_decode_file(const std::string& path, pf_picture& out) {
     case format_png: ok = decode_png(data, out); break;
     case format_jpeg: ok = decode_jpeg(data, out); break;
     case format_jpeg2000: ok = decode_jpeg2000(native, data, out); break;
-    case format_tiff: ok = decode_tiff(native, out); break;
-    case format_bmp:
-    case format_tga: ok = decode_stb(data, out); break;
+    case format_tiff: ok = decode_tiff(native, data.size(), out); break;
+    case format_bmp: ok = decode_stb(data, true, out); break;
+    case format_tga: ok = decode_stb(data, false, out); break;
     default: break;
     }
     if (!ok) out = pf_picture();

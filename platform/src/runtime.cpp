@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -72,6 +73,7 @@ void runtime_release_all() {
     dir_scan_end_all();
     sound_free_all();
     sprite_free_all();
+    font_free_all();
     screen_close();
     gadget_free_all();
     image_free_all();

@@ -1,6 +1,7 @@
 // Sounds on SDL_mixer channels. Ogg Vorbis files are decoded whole by
 // libvorbisfile, converted to the mixer's format by SDL and handed to the
-// mixer as chunks whose samples we own.
+// mixer as chunks whose samples we own. A sound's length is bounded (see
+// sound_max_bytes): a longer file is a sound that does not load.
 //
 // Each sound gets a mixer channel of its own at its first plain play and
 // keeps it until it is freed; plays with flag 2 take any free channel that
@@ -12,8 +13,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "files_local.h"
 #include "handles.h"
 #include "platform/files.h"
 
@@ -24,6 +27,15 @@ namespace {
 // channels come on top (one per sound that was ever played plainly).
 constexpr int extra_channel_ceiling = 512;
 constexpr int channel_growth = 16;
+
+// A sound is held whole in the mixer's format, so its length is bounded
+// whatever its file says (a few kilobytes of Ogg Vorbis can describe hours
+// of silence): at most 64 MiB of mixer samples, which is 6 min 20 s of
+// 44.1 kHz 16-bit stereo. The file's own samples are decoded for at most
+// twice that (a high rate or many channels shrink in the mixer's format),
+// so that a refused file costs little time too.
+constexpr std::int64_t sound_max_bytes = std::int64_t(64) << 20;
+constexpr std::int64_t sound_max_decoded_bytes = 2 * sound_max_bytes;
 
 struct pf_sound {
     Mix_Chunk* chunk = nullptr;  // null for a silent stand-in (recording, no device)
@@ -120,68 +132,158 @@ int target_channel(pf_handle sound, std::int64_t channel) {
     return channel_of_play(channel);
 }
 
-// Decodes a whole Ogg Vorbis file into 16-bit samples of the host's byte
-// order. With samples null it only checks that the file is one.
-bool decode_ogg(const std::string& path, std::vector<std::int16_t>* samples, int& channels, long& rate) {
+// The mixer's format: the device's, or without a device the one that
+// audio_attach asks for, so that a sound is measured the same either way.
+struct mixer_format {
+    int frequency;
+    Uint16 format;
+    int channels;
+};
+
+mixer_format mixer_spec() {
+    if (g_sound.device) return mixer_format{g_sound.frequency, g_sound.format, g_sound.channels};
+    return mixer_format{MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2};
+}
+
+// Bytes that frames of a sound at rate take in the mixer's format.
+double mixer_bytes(std::int64_t frames, long rate, const mixer_format& m) {
+    return static_cast<double>(frames) / static_cast<double>(rate) * m.frequency * m.channels *
+           (SDL_AUDIO_BITSIZE(m.format) / 8);
+}
+
+// An Ogg Vorbis file opened for decoding; its layout is that of the first
+// link. Only regular files open, and only sounds whose announced length
+// fits in a sound (a file that lies about its length is caught while it
+// is decoded).
+struct ogg_source {
     OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) return false;
-    vorbis_info* info = ov_info(&vf, -1);
-    bool ok = info && info->channels > 0;
+    int channels = 0;
+    long rate = 0;
+    std::int64_t frames = -1;  // announced length, -1 when unknown
+};
+
+bool ogg_open(const std::string& native, ogg_source& source) {
+    std::FILE* in = file_open_regular_stream(native);
+    if (!in) return false;
+    // Once open, vorbisfile owns the stream and closes it in ov_clear.
+    if (ov_open_callbacks(in, &source.vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+        std::fclose(in);
+        return false;
+    }
+    vorbis_info* info = ov_info(&source.vf, -1);
+    bool ok = info && info->channels > 0 && info->rate > 0;
     if (ok) {
-        channels = info->channels;
-        rate = info->rate;
+        source.channels = info->channels;
+        source.rate = info->rate;
+        ogg_int64_t total = ov_pcm_total(&source.vf, -1);
+        source.frames = total >= 0 ? static_cast<std::int64_t>(total) : -1;
+        ok = source.frames < 0 || mixer_bytes(source.frames, source.rate, mixer_spec()) <= sound_max_bytes;
     }
-    if (ok && samples) {
-        const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-        char buffer[16384];
-        int link = 0;
-        for (;;) {
-            long got = ov_read(&vf, buffer, sizeof buffer, big_endian, 2, 1, &link);
-            if (got == OV_HOLE) continue;  // a gap in the data: go on after it
-            if (got < 0) {
-                ok = false;
-                break;
-            }
-            if (got == 0) break;
-            // A chained file whose later links change layout keeps its first link.
-            vorbis_info* now = ov_info(&vf, link);
-            if (!now || now->channels != channels || now->rate != rate) break;
-            const std::int16_t* p = reinterpret_cast<const std::int16_t*>(buffer);
-            samples->insert(samples->end(), p, p + got / 2);
+    if (!ok) ov_clear(&source.vf);
+    return ok;
+}
+
+// Samples in the mixer's format, in SDL's memory so that the chunk can own
+// them; never more than sound_max_bytes.
+struct mixer_samples {
+    Uint8* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+};
+
+bool samples_reserve(mixer_samples& s, std::size_t want) {
+    if (want <= s.capacity) return true;
+    if (want > static_cast<std::size_t>(sound_max_bytes)) return false;
+    std::size_t grown = std::min(std::max(want, s.capacity * 2), static_cast<std::size_t>(sound_max_bytes));
+    Uint8* more = static_cast<Uint8*>(SDL_realloc(s.data, grown));
+    if (!more) return false;
+    s.data = more;
+    s.capacity = grown;
+    return true;
+}
+
+// Moves what the converter has ready into the samples (a take can make
+// more ready after a flush, so it takes until nothing is left).
+bool samples_take(mixer_samples& s, SDL_AudioStream* stream) {
+    for (;;) {
+        int ready = SDL_AudioStreamAvailable(stream);
+        if (ready <= 0) return ready == 0;
+        if (!samples_reserve(s, s.size + static_cast<std::size_t>(ready))) return false;
+        int got = SDL_AudioStreamGet(stream, s.data + s.size, ready);
+        if (got <= 0) return got == 0;
+        s.size += static_cast<std::size_t>(got);
+    }
+}
+
+// Decodes the sound piece by piece through the converter, so that only
+// the converted samples are ever held, and gives up as soon as the sound
+// grows past what a sound may hold.
+bool ogg_decode(ogg_source& source, mixer_samples& out) {
+    const mixer_format m = mixer_spec();
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(source.channels),
+                                                 static_cast<int>(source.rate), m.format,
+                                                 static_cast<Uint8>(m.channels), m.frequency);
+    if (!stream) return false;
+    if (source.frames >= 0) {
+        samples_reserve(out, static_cast<std::size_t>(mixer_bytes(source.frames, source.rate, m)) + 4096);
+    }
+    const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    const std::int64_t frame_bytes = 2 * source.channels;
+    char buffer[16384];
+    std::int64_t frames = 0;
+    int link = 0;
+    bool ok = true;
+    for (;;) {
+        long got = ov_read(&source.vf, buffer, sizeof buffer, big_endian, 2, 1, &link);
+        if (got == OV_HOLE) continue;  // a gap in the data: go on after it
+        if (got < 0) {
+            ok = false;
+            break;
         }
-        ok = ok && !samples->empty();
+        if (got == 0) break;
+        // A chained file whose later links change layout keeps its first link.
+        vorbis_info* now = ov_info(&source.vf, link);
+        if (!now || now->channels != source.channels || now->rate != source.rate) break;
+        // Checked before the converter sees the piece: a low rate would
+        // make a small piece large in the mixer's format.
+        frames += got / frame_bytes;
+        if (frames * frame_bytes > sound_max_decoded_bytes || mixer_bytes(frames, source.rate, m) > sound_max_bytes ||
+            SDL_AudioStreamPut(stream, buffer, static_cast<int>(got)) != 0 || !samples_take(out, stream)) {
+            ok = false;
+            break;
+        }
     }
-    ov_clear(&vf);
+    ok = ok && SDL_AudioStreamFlush(stream) == 0 && samples_take(out, stream) && out.size > 0;
+    SDL_FreeAudioStream(stream);
     return ok;
 }
 
 // A chunk of the file's sound in the mixer's format.
-bool load_chunk(const std::string& path, pf_sound& out) {
-    std::vector<std::int16_t> pcm;
-    int channels = 0;
-    long rate = 0;
-    if (!decode_ogg(path, &pcm, channels, rate)) return false;
-
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
-                                                 g_sound.format, static_cast<Uint8>(g_sound.channels), g_sound.frequency);
-    if (!stream) return false;
-    bool ok = SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size() * sizeof(std::int16_t))) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
-    int bytes = ok ? SDL_AudioStreamAvailable(stream) : 0;
-    Uint8* converted = bytes > 0 ? static_cast<Uint8*>(SDL_malloc(bytes)) : nullptr;
-    if (converted && SDL_AudioStreamGet(stream, converted, bytes) != bytes) ok = false;
-    SDL_FreeAudioStream(stream);
-    if (!ok || !converted) {
-        SDL_free(converted);
-        return false;
+bool load_chunk(const std::string& native, pf_sound& out) {
+    ogg_source source;
+    if (!ogg_open(native, source)) return false;
+    mixer_samples samples;
+    bool ok = ogg_decode(source, samples);
+    ov_clear(&source.vf);
+    if (ok && samples.capacity > samples.size) {
+        // The sound keeps no room it grew for and did not fill.
+        if (Uint8* fitted = static_cast<Uint8*>(SDL_realloc(samples.data, samples.size))) samples.data = fitted;
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(converted, static_cast<Uint32>(bytes));
+    Mix_Chunk* chunk = ok ? Mix_QuickLoad_RAW(samples.data, static_cast<Uint32>(samples.size)) : nullptr;
     if (!chunk) {
-        SDL_free(converted);
+        SDL_free(samples.data);
         return false;
     }
     out.chunk = chunk;
-    out.samples = converted;
+    out.samples = samples.data;
+    return true;
+}
+
+// Without a device: whether the file is a sound that would load.
+bool ogg_check(const std::string& native) {
+    ogg_source source;
+    if (!ogg_open(native, source)) return false;
+    ov_clear(&source.vf);
     return true;
 }
 
@@ -222,10 +324,8 @@ pf_handle sound_load(pf_handle number, const std::string& path) {
     if (g_sound.device) {
         if (!load_chunk(native, loaded)) return 0;
     } else {
-        int channels = 0;
-        long rate = 0;
         // Without a device only the recorder takes sounds, as silent stand-ins.
-        if (!g_sound.recording || !decode_ogg(native, nullptr, channels, rate)) return 0;
+        if (!g_sound.recording || !ogg_check(native)) return 0;
     }
     pf_handle used = 0;
     if (!registry_add(g_sound.sounds, number, std::move(loaded), &used)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
@@ -81,6 +82,10 @@ TEST(Runtime, EndReleasesEverythingAndFlushesFiles) {
     ASSERT_TRUE(dir_scan_valid(listing));
     pf_handle window = window_create(pf_auto, 0, 0, 32, 32, "", window_style_popup);
     ASSERT_TRUE(window_exists(window));
+    pf_handle font = font_open(pf_auto, "DejaVu Sans", 12);
+    ASSERT_NE(font_native_handle(font), 0u);
+    const std::int64_t text_width = draw_text_width("last words");
+    ASSERT_GT(text_width, 0);
 
     runtime_set_end_hook(throw_at_end);
     EXPECT_THROW(runtime_end(), end_reached);
@@ -91,6 +96,8 @@ TEST(Runtime, EndReleasesEverythingAndFlushesFiles) {
     EXPECT_FALSE(file_handle_valid(file));
     EXPECT_FALSE(dir_scan_valid(listing));
     EXPECT_FALSE(window_exists(window));
+    EXPECT_EQ(font_native_handle(font), 0u);
+    EXPECT_EQ(draw_text_width("last words"), text_width) << "the default font opens again when text is measured";
     std::ifstream in(log, std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "last words\r\n");

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <ogg/ogg.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,12 +15,47 @@
 #include <thread>
 #include <unistd.h>
 
+#include "fifo_guard.h"
+#include "peak_memory.h"
 #include "platform/sound.h"
 #include "sound_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// 221 KB of Ogg Vorbis that decode to 80 minutes of 44.1 kHz stereo silence.
+const std::string eighty_minutes = std::string(PF_TEST_FIXTURES) + "silence-80-minutes.ogg";
+
+// What a sound may hold in the mixer's format.
+constexpr long sound_bound_bytes = 64L << 20;
+
+// Copies an Ogg file with the granule position of its last page changed:
+// a file that announces a short sound and holds a long one.
+bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int64_t granule) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::string out;
+    ogg_page page;
+    bool changed = false;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (ogg_page_eos(&page)) {
+            for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+            ogg_page_checksum_set(&page);
+            changed = true;
+        }
+        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+    }
+    ogg_sync_clear(&sync);
+    std::ofstream(to, std::ios::binary) << out;
+    return changed;
+}
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -68,6 +104,76 @@ TEST_F(SoundTest, LoadsOnlyOggVorbis) {
         EXPECT_EQ(s != 0, r.loads) << r.what;
         EXPECT_EQ(sound_exists(s), r.loads) << r.what;
         sound_free(s);
+    }
+}
+
+TEST_F(SoundTest, AFifoIsNoSoundAndNeverBlocks) {
+    const std::string fifo = (dir / "fifo.ogg").string();
+    ASSERT_TRUE(make_fifo(fifo));
+    const struct {
+        const char* what;
+        bool device;
+    } rows[] = {{"with a device", true}, {"recorder without a device", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (!r.device) audio_detach();
+        sound_test_record(!r.device);
+        pf_handle s = 1;
+        EXPECT_TRUE(ends_without_blocking({fifo}, [&] { s = sound_load(pf_auto, fifo); }))
+            << "the load waited for a writer";
+        EXPECT_EQ(s, 0);
+        EXPECT_NE(sound_load(pf_auto, tone), 0) << "a regular file still loads after it";
+    }
+}
+
+TEST_F(SoundTest, ConvertedSoundsKeepTheirLength) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const int frame_bytes = channels * SDL_AUDIO_BITSIZE(format) / 8;
+    const std::string mono_second = (dir / "mono.ogg").string();
+    ASSERT_TRUE(write_test_ogg(mono_second, 1.0, 1, 22050));
+    const struct {
+        const char* what;
+        std::string path;
+        double seconds;
+    } rows[] = {{"stereo 44100", tone, 1.0}, {"mono 22050", blip, 0.05}, {"mono 22050, one second", mono_second, 1.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        pf_handle s = sound_load(pf_auto, r.path);
+        std::int64_t play = sound_play(s, sound_flag_loop, 100);
+        Mix_Chunk* chunk = Mix_GetChunk(sound_test_mixer_channel(play));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->alen % frame_bytes, 0u);
+        // Within the rounding of the encoder and the resampler: no piece is lost at the end.
+        EXPECT_NEAR(double(chunk->alen) / frame_bytes, r.seconds * frequency, 2.0);
+        sound_free(s);
+    }
+}
+
+// A sound holds at most 64 MiB in the mixer's format (6 min 20 s of 44.1
+// kHz 16-bit stereo); a longer one is a sound that does not load, and
+// memory stays within that bound whatever the file announces.
+TEST_F(SoundTest, ASoundLongerThanASoundMayHoldDoesNotLoad) {
+    const std::string lying = (dir / "announces-one-second.ogg").string();
+    ASSERT_TRUE(copy_ogg_announcing(eighty_minutes, lying, 44100));
+    const struct {
+        const char* what;
+        std::string path;
+        bool device;
+    } rows[] = {
+        {"80 minutes announced", eighty_minutes, true},
+        {"one second announced, 80 minutes held", lying, true},
+        {"80 minutes announced, recorder without a device", eighty_minutes, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (!r.device) audio_detach();
+        sound_test_record(!r.device);
+        peak_memory_reset();
+        const long before = peak_memory_bytes();
+        EXPECT_EQ(sound_load(pf_auto, r.path), 0);
+        EXPECT_LT(peak_memory_bytes() - before, 2 * sound_bound_bytes);
     }
 }
 

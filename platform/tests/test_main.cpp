@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "platform/runtime.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -10,5 +12,10 @@ int main(int argc, char** argv) {
     // Tests drive time with the test clock: flips never wait for a refresh.
     setenv("PLATFORM_FRAME_LIMIT", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // As a program's end does: whatever a test left open (fonts, sprites,
+    // windows) is closed before the process ends, while its libraries are
+    // still there to close it.
+    runtime_release_all();
+    return result;
 }

@@ -39,5 +39,7 @@ std::int64_t font_install_private(const std::string& path);
 // fontconfig) at a size in points; 0 on failure.
 pf_handle font_open(pf_handle number, const std::string& face_name, int size);
 void font_free(pf_handle font);
+// Closes every font, the default drawing font too (runtime_release_all).
+void font_free_all();
 // The value gadget_default_font takes; 0 when the number names no font.
 std::uintptr_t font_native_handle(pf_handle font);

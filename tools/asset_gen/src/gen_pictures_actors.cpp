@@ -131,8 +131,11 @@ static void gen_draw_eggs(cairo_t* cr) {
         gen_ellipse_path(cr, e[0], e[1], 5.0, 5.8);
         gen_fill_radial(cr, e[0] - 1.5, e[1] - 2, 7, gen_hex(0xfffaf0), gen_hex(0xd8c9a4));
         for (int k = 0; k < 4; ++k) {
-            gen_circle(cr, e[0] + gen_rand_range(rng, -2.5, 2.5), e[1] + gen_rand_range(rng, -2.5, 3),
-                       gen_rand_range(rng, 0.4, 0.8), gen_hex(0x8a6f9a, 0.6));
+            // One draw a statement: the order of a call's arguments is the compiler's.
+            double r = gen_rand_range(rng, 0.4, 0.8);
+            double dy = gen_rand_range(rng, -2.5, 3);
+            double dx = gen_rand_range(rng, -2.5, 2.5);
+            gen_circle(cr, e[0] + dx, e[1] + dy, r, gen_hex(0x8a6f9a, 0.6));
         }
     }
 }

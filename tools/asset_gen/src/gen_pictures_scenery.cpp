@@ -96,8 +96,10 @@ static void gen_draw_crystal_floor(cairo_t* cr, double size, unsigned seed) {
     gen_rng rng = gen_rng_new(seed);
     for (int i = 0; i < int(size * size / 40); ++i) {
         double x = gen_rand01(rng) * size, y = gen_rand01(rng) * size;
-        gen_wrapped_circle(cr, size, x, y, gen_rand_range(rng, 0.6, 2.0),
-                           gen_alpha(gen_shade(gen_hex(crystal_floor), gen_rand_range(rng, 0.7, 1.3)), 0.7));
+        // One draw a statement: the order of a call's arguments is the compiler's.
+        double shade = gen_rand_range(rng, 0.7, 1.3);
+        double r = gen_rand_range(rng, 0.6, 2.0);
+        gen_wrapped_circle(cr, size, x, y, r, gen_alpha(gen_shade(gen_hex(crystal_floor), shade), 0.7));
     }
     // Glowing cracks.
     for (int i = 0; i < int(size / 24); ++i) {
@@ -131,7 +133,9 @@ static void gen_draw_cliff(cairo_t* cr, unsigned top, unsigned bottom, unsigned 
     gen_rng rng = gen_rng_new(seed);
     for (int i = 0; i < 10; ++i) {
         double x = gen_rand_range(rng, 3, 29), y = gen_rand_range(rng, 4, 30);
-        gen_ellipse(cr, x, y, gen_rand_range(rng, 1.5, 3.5), gen_rand_range(rng, 1, 2), gen_hex(0x000000, 0.18));
+        double ry = gen_rand_range(rng, 1, 2);
+        double rx = gen_rand_range(rng, 1.5, 3.5);
+        gen_ellipse(cr, x, y, rx, ry, gen_hex(0x000000, 0.18));
     }
     gen_line(cr, 0, 1, 32, 1, 2, gen_hex(0x000000, 0.35));
 }
@@ -186,8 +190,9 @@ static void gen_draw_wall_block(cairo_t* cr, unsigned colour, unsigned seed, int
     gen_fill_linear(cr, 0, 0, 32, 32, gen_shade(c, 1.05), gen_shade(c, 0.92));
     for (int i = 0; i < 2; ++i) {
         double x = gen_rand_range(rng, 6, 26), y = gen_rand_range(rng, 6, 26);
-        gen_line(cr, x, y, x + gen_rand_range(rng, -5, 5), y + gen_rand_range(rng, -5, 5), 0.7,
-                 gen_hex(0x2a2e3a, 0.6));
+        double dy = gen_rand_range(rng, -5, 5);
+        double dx = gen_rand_range(rng, -5, 5);
+        gen_line(cr, x, y, x + dx, y + dy, 0.7, gen_hex(0x2a2e3a, 0.6));
     }
     for (int i = 0; i < 5; ++i) {
         double x = gen_rand_range(rng, 2, 30), y = gen_rand_range(rng, 18, 30);
