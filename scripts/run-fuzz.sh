@@ -79,7 +79,7 @@ echo "$TABLE" | while IFS='|' read -r target dict seeds; do
     done
     case "$dict" in
         gen/*) dict="$GEN/${dict#gen/}" ;;
-        "") ;;
+        "") dict="-" ;;  # a line must not end in a blank: xargs would join the next one
         *) dict="$ROOT/$dict" ;;
     esac
     echo "$target $dict"

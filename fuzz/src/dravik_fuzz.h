@@ -20,6 +20,7 @@ inline void dravik_fuzz_reset() {
     }();
     (void)resources;
     dk_state_reset();
+    dk.start_directory = fuzz_start_dir();
     dk.resource_folder = fuzz_start_dir() + "res/";
     dk.cache_folder = fuzz_start_dir() + "cache/";
     dk.desktop_width = 1920;

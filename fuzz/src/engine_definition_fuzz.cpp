@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz_write_input("data/def/fuzz.ovra", data, size);
     fuzz_call([&] {
         engine_state_reset();
+        engine.start_directory = fuzz_start_dir();
         engine.graphic_folder = fuzz_start_dir() + "data/gfx/";
         engine.sound_folder = fuzz_start_dir() + "data/sfx/";
         engine.definition_folder = fuzz_start_dir() + "data/def/";

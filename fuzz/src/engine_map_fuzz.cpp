@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_write_input("data/world/fuzz.worldmap", data, size);
     fuzz_call([&] {
         engine_state_reset();
+        engine.start_directory = fuzz_start_dir();
         engine.world_folder = fuzz_start_dir() + "data/world/";
         engine.graphic_folder = fuzz_start_dir() + "data/gfx/";
         engine.sound_folder = fuzz_start_dir() + "data/sfx/";

@@ -1,7 +1,6 @@
 #include "fuzz_common.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +34,7 @@ void enter_start_dir() {
 
     const char* temp = getenv("TMPDIR");
     std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/fuzz_start_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+    if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("fuzz: no temporary start folder");
         std::abort();
     }

@@ -3,8 +3,9 @@
 // the program's end caught.
 //
 // The start folder is made once per process under $TMPDIR and is also
-// $HOME, so the programs' start and profile folders both lie inside it and
-// nothing a reader does reaches the rest of the machine. Message boxes and
+// $HOME; each target points its program's start folder at it after the
+// state reset, so the files a reader looks for lie inside it. The working
+// folder stays where it was: libFuzzer's own paths may be relative to it. Message boxes and
 // requesters are scripted (boxes take their default answer, requesters
 // cancel unless a path is queued), the clock is the test clock, and
 // runtime_end returns into fuzz_call instead of ending the process.
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-// The start folder, ending with "/"; made and entered on the first call.
+// The start folder, ending with "/"; made on the first call.
 const std::string& fuzz_start_dir();
 // Writes the input to start folder + relative (folders above it made) and
 // returns the whole path.

@@ -17,6 +17,7 @@ constexpr std::int32_t ovrasmith_fuzz_field_count = 40;
 inline void ovrasmith_fuzz_reset(bool with_form) {
     fuzz_start_dir();
     ovra_state_reset();
+    ovra.start_directory = fuzz_start_dir();
     if (!with_form) return;
     ovra.field_count = ovrasmith_fuzz_field_count;
     if (window_exists(ovra_main_window)) return;
