@@ -19,6 +19,7 @@ log="$BUILD_DIR/logs/$target.log"
 set -- -max_total_time="$FUZZ_SECONDS" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$BUILD_DIR/artifacts/$target/"
 [ "$dict" != "-" ] && set -- "$@" -dict="$dict"
+rm -f "$BUILD_DIR/artifacts/$target/"*  # what a former run found
 echo "fuzzing $target for $FUZZ_SECONDS s"
 # shellcheck disable=SC2086
 if TMPDIR="$BUILD_DIR/tmp" nice -n 19 "$BUILD_DIR/fuzz/fuzz_$target" "$@" $FUZZ_FLAGS \

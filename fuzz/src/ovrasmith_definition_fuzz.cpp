@@ -4,6 +4,11 @@
 #include "ovrasmith_fuzz.h"
 #include "platform/dialog.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ovrasmith_fuzz_reset(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool pictures = (fuzz_write_picture("defs/a.png"), true);
     (void)pictures;

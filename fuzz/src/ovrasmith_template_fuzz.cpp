@@ -2,6 +2,11 @@
 // "ovra_source"), read into the form as the start-up does.
 #include "ovrasmith_fuzz.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ovrasmith_fuzz_reset(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz_write_input("dna.ovra", data, size);
     fuzz_call([&] {
