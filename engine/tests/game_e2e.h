@@ -13,10 +13,10 @@
 #include "platform/draw.h"
 #include "platform/sound.h"
 
-// The sample game of the checkout, found from this file's own place.
-inline std::filesystem::path e2e_game_folder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
-}
+// The sample game of the checkout. The build names its folder: __FILE__
+// may be relative to the build folder (ccache with a base_dir rewrites it),
+// and the fixture has left that folder before it copies the game.
+inline std::filesystem::path e2e_game_folder() { return ENGINE_GAME_SOURCE_DIR; }
 
 // Where things stand in the world: tile corners of the game's 32-pixel grid.
 constexpr std::int64_t e2e_tile = 32;
