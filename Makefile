@@ -1,9 +1,19 @@
 # make run   installs what is missing, builds, and plays the sample game.
 # make test  installs what is missing, builds, and runs every test headless.
+# make sanitize  the tests built with AddressSanitizer and UndefinedBehavior-
+#                Sanitizer (build-sanitize/); any report fails.
+# make fuzz  the fuzz targets built with clang (build-fuzz/), each run for
+#            FUZZ_SECONDS, FUZZ_JOBS at a time; any finding fails.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 3
+FUZZ_TARGETS ?=
+FUZZ_FLAGS ?=
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench sanitize fuzz clean
 
 all: build
 
@@ -23,5 +33,12 @@ test: build
 bench: build
 	sh scripts/run-bench.sh $(BUILD_DIR)
 
+sanitize: deps
+	sh scripts/run-sanitize.sh $(SANITIZE_DIR) $(JOBS)
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TARGETS="$(FUZZ_TARGETS)" \
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" BUILD_JOBS=$(JOBS) sh scripts/run-fuzz.sh $(FUZZ_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

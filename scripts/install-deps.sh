@@ -11,6 +11,7 @@ libegl-mesa0 libgl1-mesa-dri libgl-dev libegl-dev
 libvorbis-dev libogg-dev
 libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
 libstb-dev
+clang libclang-rt-14-dev llvm
 libimgui-dev libgtk-3-dev libfontconfig-dev libcairo2-dev
 fonts-dejavu-core fonts-liberation2
 xvfb xauth
