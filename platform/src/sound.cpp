@@ -191,10 +191,14 @@ struct mixer_samples {
     std::size_t capacity = 0;
 };
 
+// The first room is what the file announces; a sound that outgrows it
+// (an unknown or wrong length) gets the bound's room at once, which the
+// system backs with memory only as samples are written, so that growing
+// never holds an old and a new copy side by side.
 bool samples_reserve(mixer_samples& s, std::size_t want) {
     if (want <= s.capacity) return true;
     if (want > static_cast<std::size_t>(sound_max_bytes)) return false;
-    std::size_t grown = std::min(std::max(want, s.capacity * 2), static_cast<std::size_t>(sound_max_bytes));
+    std::size_t grown = s.capacity == 0 ? want : static_cast<std::size_t>(sound_max_bytes);
     Uint8* more = static_cast<Uint8*>(SDL_realloc(s.data, grown));
     if (!more) return false;
     s.data = more;
