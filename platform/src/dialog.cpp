@@ -82,6 +82,23 @@ std::uint32_t icon_flags(int flags) {
     }
 }
 
+// The window the box belongs to: the one with the keyboard focus. SDL's X11
+// box centres itself over it by adding the window's position inside its X
+// parent to its place on the screen: inside a window manager's frame that
+// is the frame's margin, but a window that should have a frame and has none
+// (no window manager) counts its whole position twice and pushes the box
+// off the screen; then the box goes to the middle of the display.
+SDL_Window* box_parent() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!focus || !driver || std::strcmp(driver, "x11") != 0) return focus;
+    if (SDL_GetWindowFlags(focus) & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) return focus;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(focus, &top, &left, &bottom, &right) != 0) return focus;
+    return (top | left | bottom | right) != 0 ? focus : nullptr;
+}
+
 // One showing of a box: false when the window system cannot show it, else
 // the button's answer in response (anything else when closed without one).
 typedef bool (*show_once_fn)(const std::string& title, const std::string& shown, int flags, int& response);
@@ -109,7 +126,7 @@ bool show_sdl_once(const std::string& title, const std::string& shown, int flags
     SDL_MessageBoxData box;
     SDL_zero(box);
     box.flags = icon_flags(flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    box.window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardFocus() : nullptr;
+    box.window = box_parent();
     box.title = title.c_str();
     box.message = shown.c_str();
     box.numbuttons = count;

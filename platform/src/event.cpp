@@ -3,6 +3,7 @@
 // event_wait is still to report.
 #include "platform/event.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "event_local.h"
@@ -30,6 +31,9 @@ struct event_state {
     // The window that had the focus last (by a focus event or a press): keys
     // that SDL reports without a window belong to it.
     std::uint32_t focus_window = 0;
+    // Set while event_after_modal takes what the window system queued
+    // during a modal box: its mouse presses and releases are dropped.
+    bool modal_ending = false;
 };
 
 event_state g_events;
@@ -115,7 +119,12 @@ void translate_window_event(const SDL_WindowEvent& w) {
     }
 }
 
+bool is_mouse_button(const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP; }
+
 void take_sdl_event(SDL_Event& e) {
+    // Clicks made while a modal box ran went to a window that could not
+    // answer them; after the box they would act where the mouse is now.
+    if (g_events.modal_ending && is_mouse_button(e)) return;
     bool taken = gui_take_sdl_event(e);
     if (g_events.sdl_hook && g_events.sdl_hook(e)) taken = true;
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) input_note_key(e.key);
@@ -188,7 +197,17 @@ void event_set_sdl_hook(event_sdl_hook_fn hook) { g_events.sdl_hook = hook; }
 void event_set_pump_hook(event_pump_hook_fn hook) { g_events.pump_hook = hook; }
 
 void event_after_modal() {
+    g_events.modal_ending = true;
     input_forget_keys();  // pumps first
+    g_events.modal_ending = false;
+    // Releases translated before the box and not yet handed out would act
+    // where the mouse is now: on the box's button.
+    std::deque<pf_event>& q = g_events.queue;
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [](const pf_event& e) {
+                               return e.code == event_left_button_up || e.code == event_right_button_up;
+                           }),
+            q.end());
     for (bool& p : g_events.pressed) p = false;
     gui_after_modal();
 }

@@ -34,7 +34,10 @@ typedef void (*event_pump_hook_fn)();
 void event_set_pump_hook(event_pump_hook_fn hook);
 
 // After a modal dialog or requester: forgets held keys and mouse presses,
-// so that the key or click that closed it does not act in the program.
+// and drops the mouse presses and releases the window system queued for
+// our windows while it ran, with the button releases still waiting in the
+// platform queue, so that neither the click that closed it nor one made
+// beside it acts in the program.
 void event_after_modal();
 
 // Tests: empty queue, no current event, no hooks, no presses.

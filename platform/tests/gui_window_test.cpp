@@ -65,6 +65,71 @@ TEST_F(GuiWindowTest, ReleasesCountOnlyInTheClientAreaOfTheirPress) {
     }
 }
 
+// While a modal box runs, the window system queues what happens on our
+// windows; the program sees it only once the box is gone, with the mouse
+// resting on the box's button.
+TEST_F(GuiWindowTest, ClicksQueuedAroundAModalBoxDoNotAct) {
+    pf_handle main = open_window(200, 150);
+    const struct {
+        const char* what;
+        void (*act)(pf_handle main);
+        std::vector<gui_event> (*expected)(pf_handle main);
+    } rows[] = {
+        {"left click on the window while the box ran",
+         [](pf_handle m) {
+             move(m, 50, 50);
+             press(m);
+             release(m);
+             event_after_modal();
+         },
+         [](pf_handle) { return std::vector<gui_event>{}; }},
+        {"right click on the window while the box ran",
+         [](pf_handle m) {
+             move(m, 50, 50);
+             press(m, mouse_button_right);
+             release(m, mouse_button_right);
+             event_after_modal();
+         },
+         [](pf_handle) { return std::vector<gui_event>{}; }},
+        {"click taken before the box, not yet handed out",
+         [](pf_handle m) {
+             move(m, 50, 50);
+             press(m);
+             release(m);
+             event_pump();
+             event_after_modal();
+         },
+         [](pf_handle) { return std::vector<gui_event>{}; }},
+        {"pressed while the box ran, released after it",
+         [](pf_handle m) {
+             move(m, 50, 50);
+             press(m);
+             event_after_modal();
+             release(m);
+         },
+         [](pf_handle) { return std::vector<gui_event>{}; }},
+        {"menu choice and close box waiting before the box stay",
+         [](pf_handle m) {
+             event_test_post(event_menu, m, 7);
+             event_test_post(event_close, m);
+             event_after_modal();
+         },
+         [](pf_handle m) { return std::vector<gui_event>{{event_menu, m, 7}, {event_close, m, 0}}; }},
+        {"click after the box",
+         [](pf_handle m) {
+             event_after_modal();
+             move(m, 50, 50);
+             press(m);
+             release(m);
+         },
+         [](pf_handle m) { return std::vector<gui_event>{{event_left_button_up, m, 0}}; }},
+    };
+    for (const auto& r : rows) {
+        r.act(main);
+        EXPECT_EQ(events(), r.expected(main)) << r.what;
+    }
+}
+
 TEST_F(GuiWindowTest, TheCloseBoxOnlyReports) {
     pf_handle with_box = open_window(100, 100, 0xC80000u);
     pf_handle without_box = open_window(100, 100, 0xC00000u);
