@@ -13,8 +13,12 @@
 // that the suppressions file can name them.
 static void keep_graphics_drivers_loaded() {
 #if defined(__SANITIZE_ADDRESS__)
+    // The dispatch libraries too: libGLdispatch keeps thread-local storage,
+    // and once unloaded LeakSanitizer's tracer crashes on the stale entry
+    // it finds for it in the main thread's table of such storage.
     for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL.so.1", "libGL.so.1",
+                                "libGLX.so.0", "libGLdispatch.so.0", "libOpenGL.so.0"})
         dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 #endif
 }
