@@ -217,6 +217,46 @@ TEST(List, SortByText) {
     EXPECT_EQ(ids(l), "2 4* 1 3");
 }
 
+// A structure kept beside a list (the world index) is valid while the
+// list's revision is the one it was built at: every change of records or
+// order gives a number no list has had, and a move carries the number
+// along with the records, so a structure moved with its list stays valid.
+TEST(List, RevisionsNameOneStateOfTheRecords) {
+    pf_list<record> a;
+    add(a, 1);
+    add(a, 2);
+    pf_list<record> b;
+    add(b, 3);
+    const struct {
+        const char* change;
+        void (*apply)(pf_list<record>&, pf_list<record>&);
+    } changes[] = {
+        {"add", [](pf_list<record>& l, pf_list<record>&) { add(l, 9); }},
+        {"remove", [](pf_list<record>& l, pf_list<record>&) { list_seek_last(l), list_remove_current(l); }},
+        {"sort", [](pf_list<record>& l, pf_list<record>&) { list_sort_by_field(l, list_sort_ascending, &record::layer); }},
+        {"empty", [](pf_list<record>& l, pf_list<record>&) { list_remove_all(l); }},
+        {"copied over", [](pf_list<record>& l, pf_list<record>& other) { l = other; }},
+    };
+    for (const auto& c : changes) {
+        const std::uint64_t before = a.revision;
+        c.apply(a, b);
+        EXPECT_NE(a.revision, before) << c.change;
+        EXPECT_NE(a.revision, b.revision) << c.change;
+    }
+
+    add(a, 4);
+    const std::uint64_t at = a.revision;
+    pf_list<record> moved(std::move(a));
+    EXPECT_EQ(moved.revision, at) << "moving keeps the records, and so their revision";
+    EXPECT_NE(a.revision, at) << "the list moved from holds other records";
+    pf_list<record> assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.revision, at);
+    EXPECT_NE(moved.revision, at);
+    pf_list<record> copy(assigned);
+    EXPECT_NE(copy.revision, at) << "a copy's records are others";
+}
+
 TEST(List, CopiesHaveTheirOwnRecordsAndCurrent) {
     pf_list<record> l;
     for (int id = 1; id <= 3; ++id) add(l, id);

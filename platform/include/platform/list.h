@@ -24,6 +24,12 @@
 #include <unordered_map>
 #include <utility>
 
+// A number no list's records have had before in this process.
+inline std::uint64_t list_next_revision() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 template <typename T>
 struct pf_list {
     std::list<T> items;
@@ -40,14 +46,15 @@ struct pf_list {
         bool in_list;
     };
     std::unordered_map<const T*, place> where;
-    // Counts every change of which records the list holds or of their
-    // order, so that a structure kept beside the list knows when to build
-    // itself anew.
+    // Names the list's records and their order as they are: every change
+    // takes a number no list has had, so that a structure kept beside the
+    // list knows when to build itself anew, and one moved along with its
+    // list (the records keep their addresses) stays valid.
     std::uint64_t revision = 0;
 
     pf_list() = default;
     // A copy has its own records; the record at the same place is current.
-    pf_list(const pf_list& other) : items(other.items) {
+    pf_list(const pf_list& other) : items(other.items), revision(list_next_revision()) {
         copy_current_from(other);
         index_records();
     }
@@ -56,7 +63,7 @@ struct pf_list {
             items = other.items;
             copy_current_from(other);
             index_records();
-            ++revision;
+            revision = list_next_revision();
         }
         return *this;
     }
@@ -74,8 +81,7 @@ struct pf_list {
             where = std::move(other.where);
             has_current = other.has_current;
             current = has_current ? other.current : items.end();
-            // Past both lists' counts: a structure built over either is stale.
-            revision = std::max(revision, other.revision) + 1;
+            revision = other.revision;
             other.forget_records();
         }
         return *this;
@@ -96,7 +102,7 @@ private:
         for (auto it = other.items.begin(); it != other.current; ++it) ++current;
     }
     void forget_records() {
-        ++revision;
+        revision = list_next_revision();
         items.clear();
         spare.clear();
         where.clear();
@@ -166,7 +172,7 @@ T* list_add_element(pf_list<T>& l) {
     // A kept record normally has its entry still (a copy of the list drops them).
     l.where.insert_or_assign(&*l.current, typename pf_list<T>::place{l.current, true});
     l.has_current = true;
-    ++l.revision;
+    l.revision = list_next_revision();
     return &*l.current;
 }
 
@@ -252,7 +258,7 @@ std::int64_t list_count(const pf_list<T>& l) {
 template <typename T>
 T* list_remove_current(pf_list<T>& l) {
     if (!l.has_current) return nullptr;
-    ++l.revision;
+    l.revision = list_next_revision();
     auto it = l.current;
     bool was_first = (it == l.items.begin());
     auto prev = was_first ? l.items.end() : std::prev(it);
@@ -274,7 +280,7 @@ T* list_remove_current(pf_list<T>& l) {
 
 template <typename T>
 void list_remove_all(pf_list<T>& l) {
-    ++l.revision;
+    l.revision = list_next_revision();
     if constexpr (list_keeps_storage<T>) {
         for (T& record : l.items) {
             list_mark_removed(l, record);
@@ -306,7 +312,7 @@ decltype(auto) list_sort_key(const F& value) {
 // the current record stays current. Byte fields compare as signed bytes.
 template <typename T, typename F>
 void list_sort_by_field(pf_list<T>& l, int order, F T::*field) {
-    ++l.revision;
+    l.revision = list_next_revision();
     if (order == list_sort_descending)
         l.items.sort([field](const T& a, const T& b) {
             return list_sort_key(b.*field) < list_sort_key(a.*field);
