@@ -49,8 +49,8 @@ void engine_test_visibility();
 // its blink time brought up to date, which waits until the walk next
 // visits it; the walk skips it.
 bool engine_walked_wherever(const world_object& o);
-// Clears the back buffer, draws the view scaled to the output, the overlay
-// on top, and flips; drawing goes to the back buffer again.
+// Draws the view scaled to the output with the bands around it cleared,
+// the overlay on top, and flips; drawing goes to the back buffer again.
 void engine_present_frame();
 
 // A frame without a view (no screen, a view of no size) is not presented;

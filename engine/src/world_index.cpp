@@ -328,8 +328,9 @@ world_object* engine_index_walk_advance() {
         next = list_advance(list);
     } else {
         if (rebuilt) pick_visits(ix);
-        // The walk goes on after the record now current: normally the one
-        // it handed out last, after a spawn the copy at its sorted place.
+        // The walk goes on after the record now current: the one it handed
+        // out last (after a spawn the walk makes that record current again;
+        // the copy, placed beside it, is passed over until the next frame).
         std::size_t k = ix.next_visit;
         const bool in_step = k == 0 ? at < 0 : k <= ix.visits.size() && ix.visits[k - 1] == at;
         if (!in_step)
