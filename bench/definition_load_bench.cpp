@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "definition_loader.h"
 #include "engine_state.h"
 #include "platform/files.h"
 #include "platform/image.h"

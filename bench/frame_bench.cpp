@@ -39,13 +39,11 @@
 #include "engine.h"
 #include "engine_state.h"
 #include "formats/worldmap.h"
-#include "frame_drawing.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/window.h"
-#include "world_loading.h"
 
 namespace {
 

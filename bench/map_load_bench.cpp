@@ -34,7 +34,6 @@
 #include "formats/worldmap.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
-#include "world_loading.h"
 
 namespace {
 

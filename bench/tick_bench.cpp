@@ -28,7 +28,6 @@
 #include "bench_util.h"
 #include "engine.h"
 #include "engine_state.h"
-#include "frame_drawing.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/sprite.h"

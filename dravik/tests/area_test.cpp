@@ -10,7 +10,6 @@
 
 #include "dk_fixture.h"
 #include "engine_state.h"
-#include "definition_loader.h"
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/screen.h"

@@ -7,7 +7,6 @@
 
 #include "dk_fixture.h"
 #include "engine_state.h"
-#include "world_loading.h"
 
 namespace {
 

@@ -7,9 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "definition_loader.h"
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -52,7 +50,6 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine_contact = {record_emitter, record_nothing, record_sound, record_nothing};
         emitter_calls.clear();
         pf_picture p;
         p.width = p.height = 16;
@@ -64,12 +61,14 @@ protected:
     }
 
     void TearDown() override {
-        engine_contact = engine_default_contact_calls();
+        engine.calls.contact = engine_contact_calls{};
         engine_fixture::TearDown();
     }
 
+    // A fresh state, with the emitter run recorded.
     void reset_world() {
         engine_state_reset();
+        engine.calls.contact = {record_emitter, record_nothing, record_sound, record_nothing};
         engine.view_width = 640.0f;
         engine.view_height = 480.0f;
         engine_set_scroll_borders();

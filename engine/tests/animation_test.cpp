@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "definition_loader.h"
 #include "engine_fixture.h"
-#include "frame_drawing.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/list.h"
@@ -54,8 +52,8 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine_frame = engine_default_frame_calls();
-        engine_loader = engine_default_loader_calls();
+        engine.calls.frame = engine_frame_calls{};
+        engine.calls.loader = engine_loader_calls{};
         ASSERT_NE(window_create(1, 0, 0, 96, 64, "", window_style_popup), 0);
         ASSERT_NE(screen_open_in_window(window_native_handle(1), 0, 0, 96, 64, 0, 0, 0, 0), 0);
         sprite_set_smoothing(0);
@@ -66,8 +64,8 @@ protected:
     }
 
     void TearDown() override {
-        engine_frame = engine_default_frame_calls();
-        engine_loader = engine_default_loader_calls();
+        engine.calls.frame = engine_frame_calls{};
+        engine.calls.loader = engine_loader_calls{};
         screen_close();
         engine_fixture::TearDown();
     }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/runtime.h"

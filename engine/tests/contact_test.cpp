@@ -6,9 +6,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
-#include "definition_loader.h"
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/runtime.h"
@@ -46,7 +44,6 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine_contact = {record_emitter, record_quest, record_sound, record_demo_end};
         calls.clear();
         std::filesystem::create_directories(start_dir / "gfx");
         block = picture("gfx/block.png", 0);
@@ -55,12 +52,14 @@ protected:
     }
 
     void TearDown() override {
-        engine_contact = engine_default_contact_calls();
+        engine.calls.contact = engine_contact_calls{};
         engine_fixture::TearDown();
     }
 
+    // A fresh state, with contact handling's outside calls recorded.
     void reset_world() {
         engine_state_reset();
+        engine.calls.contact = {record_emitter, record_quest, record_sound, record_demo_end};
         engine.silent_error = 1;
         engine.graphic_folder = "gfx/";
         engine.definition_folder = "gfx/";
@@ -361,7 +360,7 @@ TEST_F(contact_test, kill_handling_by_internal_name) {
         o->alternative = r.alternative;
         list_make_current(engine.world_objects, o);
 
-        engine_kill_current_object();
+        engine_kill_object();
 
         EXPECT_EQ(joined(calls), r.calls);
         EXPECT_EQ(o->is_active, r.is_active);
@@ -449,7 +448,7 @@ TEST_F(contact_test, the_player_collects_a_gem_and_stays_blocked) {
     engine.view_width = 640.0f;
     engine.view_height = 480.0f;
     engine_set_scroll_borders();
-    engine_contact.collect_quest_object = engine_collect_quest_object;
+    engine.calls.contact.collect_quest_object = engine_collect_quest_object;
     engine.quest.total = 2;
     world_object* player = add("#PLAYER", 1);
     player->x = 300;

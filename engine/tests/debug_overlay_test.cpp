@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "frame_drawing.h"
 #include "platform/draw.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -29,11 +28,11 @@ protected:
 
     void SetUp() override {
         engine_fixture::SetUp();
-        engine_frame = engine_default_frame_calls();
+        engine.calls.frame = engine_frame_calls{};
     }
 
     void TearDown() override {
-        engine_frame = engine_default_frame_calls();
+        engine.calls.frame = engine_frame_calls{};
         screen_close();
         engine_fixture::TearDown();
     }

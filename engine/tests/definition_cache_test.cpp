@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "definition_loader.h"
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
-#include "world_loading.h"
 #include "world_test_files.h"
 
 namespace {
@@ -78,7 +76,7 @@ protected:
     }
 
     void TearDown() override {
-        engine_loader = engine_default_loader_calls();
+        engine.calls.loader = engine_loader_calls{};
         engine_fixture::TearDown();
     }
 
@@ -151,7 +149,7 @@ TEST_F(definition_cache, AFileIsReadOncePerLoadAndAnewAfterIt) {
     definition("anim.ovra", before);
     rewritten_path = (start_dir / "data/gfx/anim.ovra").string();
     rewritten_text = after;
-    engine_loader.load_animation = rewrite_definition;
+    engine.calls.loader.load_animation = rewrite_definition;
 
     // The first object changes the file while it is read; the others of
     // the same load still get the lines of the load's first reading, and

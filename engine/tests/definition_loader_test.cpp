@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "definition_loader.h"
-#include "world_loading.h"
 #include "engine_fixture.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -93,12 +91,10 @@ protected:
         for (const char* name : {"hit.ogg", "move.ogg", "step.ogg", "spin.ogg", "born.ogg", "gone.ogg", "dice.ogg"})
             ASSERT_TRUE(write_silent_ogg((start_dir / "sfx" / name).string()));
         configure();
-        engine_loader.load_animation = record_animation;
-        engine_loader.play_object_sound = record_object_sound;
     }
 
     void TearDown() override {
-        engine_loader = engine_default_loader_calls();
+        engine.calls.loader = engine_loader_calls{};
         animation_calls.clear();
         object_sound_calls.clear();
         sound_test_clear();
@@ -106,9 +102,12 @@ protected:
         engine_fixture::TearDown();
     }
 
-    // The settings the loader reads, on a fresh engine state.
+    // The settings the loader reads, on a fresh engine state whose
+    // animation and object sound calls are recorded.
     void configure() {
         engine_state_reset();
+        engine.calls.loader.load_animation = record_animation;
+        engine.calls.loader.play_object_sound = record_object_sound;
         engine.graphic_folder = "gfx/";
         engine.definition_folder = "gfx/";
         engine.sound_folder = "sfx/";

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/clock.h"
 #include "platform/list.h"
 #include "platform/random.h"

@@ -69,7 +69,7 @@ protected:
         sysinfo_set_windows_release(110);
         dialog_script_begin();
         runtime_set_end_hook(engine_test_end_hook);
-        engine_steps = engine_default_steps();
+        engine.calls.loop = engine_loop_calls{};
         engine_test_trace.clear();
         engine_state_reset();
         release_all_keys();
@@ -82,7 +82,7 @@ protected:
         dialog_script_end();
         clock_test_enable(false);
         sysinfo_set_windows_release(110);
-        engine_steps = engine_default_steps();
+        engine.calls.loop = engine_loop_calls{};
         engine_state_reset();
         leave_start_dir();
     }
@@ -106,13 +106,13 @@ protected:
     // --- The loop --------------------------------------------------------
 
     void use_recorders() {
-        engine_steps.load_world = engine_record_load;
-        engine_steps.update_global_sound = engine_record_global_sound;
-        engine_steps.run_frame = engine_record_frame;
-        engine_steps.restore_intensity = engine_record_restore;
-        engine_steps.move_object = engine_record_move;
-        engine_steps.object_sound_hook = engine_record_hook;
-        engine_steps.animate_object = engine_record_animate;
+        engine.calls.loop.load_world = engine_record_load;
+        engine.calls.loop.update_global_sound = engine_record_global_sound;
+        engine.calls.loop.run_frame = engine_record_frame;
+        engine.calls.loop.restore_intensity = engine_record_restore;
+        engine.calls.loop.move_object = engine_record_move;
+        engine.calls.loop.object_sound_hook = engine_record_hook;
+        engine.calls.loop.animate_object = engine_record_animate;
     }
 
     // A world object that the tick walks: in the world object list and on

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "definition_loader.h"
 #include "engine_fixture.h"
-#include "frame_drawing.h"
 #include "platform/draw.h"
 #include "platform/list.h"
 #include "platform/runtime.h"
@@ -67,7 +65,7 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine_frame = engine_default_frame_calls();
+        engine.calls.frame = engine_frame_calls{};
         frame_trace.clear();
         ASSERT_NE(window_create(1, 0, 0, screen_w, screen_h, "", window_style_popup), 0);
         // Flip mode 0: presenting does not wait.
@@ -84,19 +82,19 @@ protected:
     }
 
     void TearDown() override {
-        engine_frame = engine_default_frame_calls();
+        engine.calls.frame = engine_frame_calls{};
         screen_close();
         engine_fixture::TearDown();
     }
 
     // Swaps every call into other modules for a recorder.
     void record_frame_calls() {
-        engine_frame.load_definition_stream = record_stream_load;
-        engine_frame.check_life_time = record_life_time;
-        engine_frame.random_change = record_random_change;
-        engine_frame.update_quest_objects = record_quest;
-        engine_frame.check_emitter_life = record_emitter;
-        engine_frame.call_debug_overlay = record_overlay;
+        engine.calls.frame.load_definition_stream = record_stream_load;
+        engine.calls.frame.check_life_time = record_life_time;
+        engine.calls.frame.random_change = record_random_change;
+        engine.calls.frame.update_quest_objects = record_quest;
+        engine.calls.frame.check_emitter_life = record_emitter;
+        engine.calls.frame.call_debug_overlay = record_overlay;
     }
 
     pf_handle picture(const std::string& name, int w, int h, std::uint32_t rgb_value) {
@@ -496,7 +494,7 @@ TEST_F(frame_drawing, ASpawnLeavesEveryOtherRecordWalkedOnceAndTheCopyComesNextF
             o.definition_loaded = 1;
         }
         frame_trace.clear();
-        engine_frame.update_quest_objects = record_quest;
+        engine.calls.frame.update_quest_objects = record_quest;
         auto walk = [&r] { r.stream_mode == 1 ? engine_draw_world_stream() : engine_draw_world(); };
 
         walk();
@@ -548,7 +546,7 @@ void add_copy_after_a() {
 
 TEST_F(frame_drawing, ACopyAddedNextToItsSpawnerWaitsForTheNextFrame) {
     record_frame_calls();
-    engine_frame.check_life_time = add_copy_after_a;
+    engine.calls.frame.check_life_time = add_copy_after_a;
     pf_handle red = picture("red.png", 8, 8, 0xFF0000);
     add_object("A", 10, 10, red);
     add_object("B", 25, 10, red);
@@ -562,7 +560,7 @@ TEST_F(frame_drawing, ACopyAddedNextToItsSpawnerWaitsForTheNextFrame) {
     EXPECT_EQ(engine.objects_in_view, 2);
 
     frame_trace.clear();
-    engine_frame.check_life_time = record_life_time;
+    engine.calls.frame.check_life_time = record_life_time;
     engine_draw_world();
 
     EXPECT_EQ(trace_text(),
@@ -742,7 +740,7 @@ TEST_F(frame_drawing, PresentationScalesTheViewIntoTheOutputBetweenBands) {
     for (const row& r : rows) {
         SCOPED_TRACE(int(r.overlay));
         list_remove_all(engine.world_objects);
-        engine_frame.call_debug_overlay = record_overlay;
+        engine.calls.frame.call_debug_overlay = record_overlay;
         frame_trace.clear();
         screen_clear(white);
         add_object("RED", 0, 0, red);
@@ -782,7 +780,7 @@ TEST_F(frame_drawing, CaptureOfAnImpossibleViewWaitsARefreshOrIsClamped) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         list_remove_all(engine.world_objects);
-        engine_frame.call_debug_overlay = record_overlay;
+        engine.calls.frame.call_debug_overlay = record_overlay;
         frame_trace.clear();
         screen_clear(white);
         add_object("RED", 100, 100, red);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/draw.h"
 #include "platform/sound.h"
 
@@ -60,7 +59,7 @@ protected:
     }
 
     void TearDown() override {
-        engine_contact = engine_default_contact_calls();
+        engine.calls.contact = engine_contact_calls{};
         sound_test_record(false);
         sound_test_clear();
         engine_fixture::TearDown();

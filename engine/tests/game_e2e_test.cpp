@@ -332,7 +332,7 @@ TEST_F(game_e2e_test, the_last_workshop_gems_open_the_gate_to_the_golden_door) {
     // plays the workshop again from its start. (The screen reads the keys
     // in a loop of its own: the release is sent as it opens.)
     press(key_return);
-    engine_contact.show_demo_end = [] {
+    engine.calls.contact.show_demo_end = [] {
         input_inject_key(key_return, false);
         engine_show_demo_end();
     };

@@ -124,8 +124,8 @@ TEST_F(tick_test, the_mover_is_current_again_after_its_movement) {
     other_record->is_active = 0;
     animated.clear();
     // A movement that leaves another record current, as a collision does.
-    engine_steps.move_object = [](std::int32_t) { list_make_current(engine.world_objects, other_record); };
-    engine_steps.animate_object = [] { animated.push_back(list_current(engine.world_objects)); };
+    engine.calls.loop.move_object = [](std::int32_t) { list_make_current(engine.world_objects, other_record); };
+    engine.calls.loop.animate_object = [] { animated.push_back(list_current(engine.world_objects)); };
     tick();
     ASSERT_EQ(animated.size(), 1u);
     EXPECT_EQ(animated[0], first);
@@ -135,7 +135,7 @@ TEST_F(tick_test, the_mover_is_current_again_after_its_movement) {
 TEST_F(tick_test, objects_are_walked_in_active_list_order) {
     use_recorders();
     animated.clear();
-    engine_steps.animate_object = [] { animated.push_back(list_current(engine.world_objects)); };
+    engine.calls.loop.animate_object = [] { animated.push_back(list_current(engine.world_objects)); };
     world_object* a = add_active_object();
     world_object* b = add_active_object();
     world_object* c = add_active_object();

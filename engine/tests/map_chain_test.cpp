@@ -104,7 +104,7 @@ std::vector<std::int64_t> frame_times;
 TEST_F(main_loop_chain_test, timed_map_shows_a_frame_waits_four_seconds_then_requests_title) {
     use_recorders();
     frame_times.clear();
-    engine_steps.run_frame = [] { frame_times.push_back(clock_ms_elapsed()); };
+    engine.calls.loop.run_frame = [] { frame_times.push_back(clock_ms_elapsed()); };
     engine.requested_map = "c.worldmap";
     pass({}, {}, 20);
     EXPECT_EQ(engine.requested_map, "TITLE.worldmap");

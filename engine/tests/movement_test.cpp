@@ -4,7 +4,6 @@
 #include <ostream>
 #include <vector>
 #include "engine_fixture.h"
-#include "movement.h"
 #include "platform/input.h"
 #include "platform/list.h"
 

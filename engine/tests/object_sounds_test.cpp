@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "definition_loader.h"
 #include "engine_fixture.h"
 #include "platform/clock.h"
 #include "platform/list.h"
@@ -327,7 +326,7 @@ TEST_F(object_sounds, TheMKeyStopsTheGlobalSoundAndStartsItAnew) {
 TEST_F(object_sounds, AMapLoadedWithTheSwitchOffStaysSilentUntilM) {
     write_map("0.worldmap", "C:\\music\\theme.ogg");
     engine_build_world_file_list();
-    engine_steps.run_frame = engine_record_frame;
+    engine.calls.loop.run_frame = engine_record_frame;
     engine.global_sound_on = 0;
     engine.requested_map = "0.worldmap";
     pass();
@@ -345,7 +344,7 @@ TEST_F(object_sounds, AMapChangeSilencesThePreviousMapsGlobalSound) {
     write_map("0.worldmap", "C:\\music\\theme.ogg");
     write_map("1.worldmap", "other.ogg");
     engine_build_world_file_list();
-    engine_steps.run_frame = engine_record_frame;
+    engine.calls.loop.run_frame = engine_record_frame;
 
     engine.requested_map = "0.worldmap";
     pass();

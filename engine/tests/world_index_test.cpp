@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 #include "engine_fixture.h"
-#include "frame_drawing.h"
-#include "movement.h"
 #include "platform/image.h"
 #include "platform/list.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
-#include "world_loading.h"
 #include "world_test_files.h"
 
 namespace {
@@ -92,7 +89,7 @@ protected:
     }
 
     void TearDown() override {
-        engine_contact = engine_default_contact_calls();
+        engine.calls.contact = engine_contact_calls{};
         engine_fixture::TearDown();
     }
 
@@ -234,9 +231,9 @@ public:
         engine.stream_mode = stream_mode;
         if (stream_mode == 1)
             for (world_object& o : engine.world_objects.items) o.definition_read = 1;
-        engine_steps.move_object = traced_move;
-        engine_contact.object_sound_hook = traced_sound;
-        engine_contact.run_emitter = traced_emitter;
+        engine.calls.loop.move_object = traced_move;
+        engine.calls.contact.object_sound_hook = traced_sound;
+        engine.calls.contact.run_emitter = traced_emitter;
         play_trace.clear();
         for (int t = 0; t < 300; ++t) {
             clock_test_advance_ms(20);

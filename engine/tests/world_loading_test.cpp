@@ -13,7 +13,6 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/window.h"
-#include "world_loading.h"
 #include "world_test_files.h"
 
 namespace {

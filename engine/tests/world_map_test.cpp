@@ -8,7 +8,6 @@
 #include "platform/list.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
-#include "world_loading.h"
 #include "world_test_files.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine_state.h"
-#include "world_loading.h"
 #include "formats/ovra.h"
 
 namespace {

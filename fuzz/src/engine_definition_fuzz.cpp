@@ -1,7 +1,6 @@
 // The engine's definition loader on one object definition: in normal mode
 // (two world objects naming the file, as a map names a definition again
 // and again) or, built with FUZZ_STREAM_MODE, in stream mode.
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "fuzz_common.h"

@@ -5,7 +5,6 @@
 #include "engine_state.h"
 #include "fuzz_common.h"
 #include "platform/runtime.h"
-#include "world_loading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool pictures = (fuzz_write_picture("data/gfx/a.png"), true);

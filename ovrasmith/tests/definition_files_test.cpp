@@ -6,7 +6,6 @@
 
 #include "../../platform/src/gui_local.h"
 #include "../../platform/tests/read_only_folder.h"
-#include "definition_loader.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
 #include "ovra_fixture.h"

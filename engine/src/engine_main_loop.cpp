@@ -23,39 +23,25 @@ static const char* const map_none = "noworld";
 static const std::int64_t timed_map_wait_ms = 4000;
 static const std::int64_t end_screen_turn_ms = 5;
 
-engine_loop_steps engine_default_steps() {
-    engine_loop_steps steps;
-    steps.load_world = engine_load_world;
-    steps.update_global_sound = engine_update_global_sound;
-    steps.run_frame = engine_run_frame;
-    steps.restore_intensity = engine_restore_intensity;
-    steps.move_object = engine_move_object;
-    steps.object_sound_hook = engine_object_sound_hook;
-    steps.animate_object = engine_animate_object;
-    return steps;
-}
-
-engine_loop_steps engine_steps = engine_default_steps();
-
 void engine_loop_pass() {
     if (!text_equal(engine.requested_map, engine.loaded_map)) {
-        engine_steps.load_world(engine.requested_map);
-        engine_steps.update_global_sound();
+        engine.calls.loop.load_world(engine.requested_map);
+        engine.calls.loop.update_global_sound();
     }
     // One pending window event is taken and not looked at: even the close
     // box does nothing; Esc is the way out.
     event_wait(0);
     engine_game_tick();
-    engine_steps.run_frame();
+    engine.calls.loop.run_frame();
 }
 
 // Moves the current world object as the player or as an enemy and puts it
 // back as the current record, whatever the movement left current.
 static void move_current_object(world_object* object, std::int32_t kind) {
     engine.mover_record = object;
-    engine_steps.move_object(kind);
+    engine.calls.loop.move_object(kind);
     list_make_current(engine.world_objects, engine.mover_record);
-    engine_steps.object_sound_hook(sound_event_moved);
+    engine.calls.loop.object_sound_hook(sound_event_moved);
 }
 
 void engine_game_tick() {
@@ -73,15 +59,15 @@ void engine_game_tick() {
         if (!list_make_current(engine.world_objects, object)) continue;
         if (object->is_active != 1 || object->on_screen_x != 1) continue;
 
-        engine_steps.restore_intensity();
+        engine.calls.loop.restore_intensity();
         if (object->is_player != 0) {
             move_current_object(object, engine_move_player);
             engine.player_screen_x = static_cast<float>(object->x) + engine.scroll_x;
             engine.player_screen_y = static_cast<float>(object->y) + engine.scroll_y;
         }
         if (object->is_enemy != 0) move_current_object(object, engine_move_enemy);
-        engine_steps.animate_object();
-        engine_steps.object_sound_hook(sound_event_tick);
+        engine.calls.loop.animate_object();
+        engine.calls.loop.object_sound_hook(sound_event_tick);
     }
     engine_auto_scroll_x();
     engine_auto_scroll_y();
@@ -123,7 +109,7 @@ void engine_handle_keys() {
         if (key_down(key_space)) e.requested_map = map_first;
     } else if (text_equal(e.loaded_map, map_timed)) {
         // The timed map shows its first frame during its wait.
-        engine_steps.run_frame();
+        engine.calls.loop.run_frame();
         thread_sleep_ms(timed_map_wait_ms);
         e.requested_map = map_title;
     }
@@ -137,7 +123,7 @@ void engine_handle_keys() {
 void engine_on_music_key() {
     if (!key_went_up(key_m)) return;
     engine.global_sound_on = toggled(engine.global_sound_on);
-    engine_steps.update_global_sound();
+    engine.calls.loop.update_global_sound();
 }
 
 void engine_wait_while_paused() {

@@ -1,13 +1,12 @@
 // The world index: a grid of cells over world positions holding the list
 // positions of the records that lie in each, and the frame walk over it.
-#include "world_index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
+#include "engine.h"
 #include "engine_state.h"
-#include "frame_drawing.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
 

@@ -2,7 +2,6 @@
 // sounds (move, rotate, random) that every event may start. The three timed
 // sounds share one spacing, so at most one of them starts per event.
 #include <cstdint>
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/clock.h"

@@ -1,33 +1,12 @@
 // The definition lines and their cache for the length of one map load.
-#include "definition_cache.h"
-
-#include <unordered_map>
-
+#include "engine.h"
+#include "engine_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
 
-// FNV-1a over the path. Any hash but the standard one for texts makes
-// the map hash a path at once rather than compare it with every path it
-// holds, as the standard library does for its own text hash while few are
-// stored; a map names some twenty definitions.
-struct path_hash {
-    std::size_t operator()(const std::string& path) const {
-        std::uint64_t h = 14695981039346656037ull;
-        for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
-    }
-};
-
 constexpr std::size_t definition_lines_expected = 48;
-
-struct definition_cache_state {
-    bool active = false;
-    std::unordered_map<std::string, engine_definition_lines, path_hash> by_path;  // nodes: lines stay put
-};
-
-definition_cache_state definition_cache;
 
 // The file read through the loader's own reading step: keywords trimmed,
 // only those the engine knows, a keyword on the last line reading an empty
@@ -35,7 +14,7 @@ definition_cache_state definition_cache;
 bool read_definition_file(const std::string& path, engine_definition_lines& lines) {
     lines.clear();
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     // A definition as the editor writes it has some forty keyword lines:
     // room for them at once, not a grown copy every few lines.
     lines.reserve(definition_lines_expected);
@@ -59,19 +38,19 @@ bool read_definition_file(const std::string& path, engine_definition_lines& line
 }  // namespace
 
 const engine_definition_lines* engine_definition_read(const std::string& path, engine_definition_lines& scratch) {
-    if (!definition_cache.active) return read_definition_file(path, scratch) ? &scratch : nullptr;
-    auto it = definition_cache.by_path.find(path);
-    if (it != definition_cache.by_path.end()) return &it->second;
+    if (!engine.definitions.active) return read_definition_file(path, scratch) ? &scratch : nullptr;
+    auto it = engine.definitions.by_path.find(path);
+    if (it != engine.definitions.by_path.end()) return &it->second;
     if (!read_definition_file(path, scratch)) return nullptr;
-    return &definition_cache.by_path.emplace(path, std::move(scratch)).first->second;
+    return &engine.definitions.by_path.emplace(path, std::move(scratch)).first->second;
 }
 
 void engine_definition_cache_begin() {
-    definition_cache.by_path.clear();
-    definition_cache.active = true;
+    engine.definitions.by_path.clear();
+    engine.definitions.active = true;
 }
 
 void engine_definition_cache_end() {
-    definition_cache.by_path.clear();
-    definition_cache.active = false;
+    engine.definitions.by_path.clear();
+    engine.definitions.active = false;
 }

@@ -2,8 +2,8 @@
 // memory, tick interval, the last collision, errors, the debug keys and
 // switches, drawn in text over the presented frame.
 
+#include "engine.h"
 #include "engine_state.h"
-#include "frame_drawing.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/list.h"

@@ -1,10 +1,8 @@
 // The definition loader: object-definition files into world objects, in
 // normal, stream and spawn mode.
-#include "definition_loader.h"
 
 #include <string_view>
 
-#include "definition_cache.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
@@ -16,12 +14,6 @@
 #include "platform/text.h"
 
 const char* const engine_map_element_error_text = "CAN NOT ADD MAP ELEMENT TO WORLD";
-
-engine_loader_calls engine_default_loader_calls() {
-    return {engine_load_animation, engine_play_object_sound};
-}
-
-engine_loader_calls engine_loader = {engine_load_animation, engine_play_object_sound};
 
 namespace {
 
@@ -147,7 +139,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
         case ovra_kw_collision: o.collision = byte; break;
         case ovra_kw_internal_name:
             o.internal_name = text_strip_both(value);
-            if (o.is_anim == 1) engine_loader.load_animation();
+            if (o.is_anim == 1) engine.calls.loader.load_animation();
             break;
         case ovra_kw_is_enemy: o.is_enemy = byte; break;
         case ovra_kw_use_ai: engine_ai_from_name(value); break;
@@ -190,7 +182,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
         case ovra_kw_play_sound_on_move_path:
             if (!ovra_is_blank(value)) {
                 replace_sound(*path_sound_field(o, keyword), engine.sound_folder + value);
-                if (keyword == ovra_kw_sound_on_create_path) engine_loader.play_object_sound(sound_event_created);
+                if (keyword == ovra_kw_sound_on_create_path) engine.calls.loader.play_object_sound(sound_event_created);
             }
             break;
         case ovra_kw_sound_play_random: o.sound_play_random = number; break;

@@ -1,11 +1,10 @@
 // The collision probe: a pixel-exact test of the mover's next step against
 // the world object list, first hit in list order.
+#include "engine.h"
 #include "engine_state.h"
-#include "movement.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "world_index.h"
 
 namespace {
 

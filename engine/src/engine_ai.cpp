@@ -4,7 +4,6 @@
 #include <cstdint>
 #include "engine.h"
 #include "engine_state.h"
-#include "movement.h"
 #include "platform/clock.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -157,7 +156,7 @@ void engine_animate_object() {
     if (o->auto_rotate != 0.0f) sprite_set_angle(o->sprite, o->auto_rotate, 1);
     if (o->touch_collision != 0) engine_touch_transparency();
     if (o->is_emitter > 1) {
-        engine_contact.run_emitter();
+        engine.calls.contact.run_emitter();
         list_make_current(engine.world_objects, o);
     }
 }

@@ -1,4 +1,5 @@
 // Helpers over the engine lists.
+#include "engine.h"
 #include "engine_state.h"
 
 world_object* engine_current_object() {

@@ -2,7 +2,6 @@
 // reader per mode that turns the element records into world objects.
 #include <new>
 
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "formats/worldmap.h"
@@ -11,7 +10,6 @@
 #include "platform/list.h"
 #include "platform/sound.h"
 #include "platform/text.h"
-#include "world_loading.h"
 
 static const char* const add_element_error_text = "CAN NOT ADD MAP ELEMENT TO WORLD";
 

@@ -1,20 +1,11 @@
 // What a hit does, decided by internal name: map switches, blades, kills,
 // reversal; the kill handling, the change into the alternative definition
 // and its spawn, and the touch test.
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
-#include "movement.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "world_loading.h"
-
-engine_contact_calls engine_default_contact_calls() {
-    return {engine_run_emitter, engine_collect_quest_object, engine_object_sound_hook, engine_show_demo_end};
-}
-
-engine_contact_calls engine_contact = engine_default_contact_calls();
 
 namespace {
 
@@ -39,7 +30,7 @@ const int exit_right_number = 1;
 // A spider that is touched or cut: its remove sound, then the kill contact
 // (emitter, remove sound again, deactivation) and the kill handling.
 void squash_current_spider() {
-    engine_contact.object_sound_hook(sound_event_removed);
+    engine.calls.contact.object_sound_hook(sound_event_removed);
     engine_hit_object(hit_reason_kill);
     engine_kill_object();
 }
@@ -66,7 +57,7 @@ void engine_dispatch_touched_object() {
     if (text_equal(hit, name_spider))
         squash_current_spider();
     else if (text_equal(hit, name_exit_demo))
-        engine_contact.show_demo_end();
+        engine.calls.contact.show_demo_end();
     else if (text_equal(hit, name_exit_right))
         engine_exit_right(exit_right_number);
     else if (text_equal(hit, name_moving_cutter))
@@ -117,8 +108,8 @@ void engine_hit_object(std::int32_t reason) {
         engine_reverse_mover_direction();
     } else if (reason == hit_reason_kill) {
         if (text_equal(engine.collision_hit_name, engine.collision_mover_name)) return;
-        engine_contact.run_emitter();
-        engine_contact.object_sound_hook(sound_event_removed);
+        engine.calls.contact.run_emitter();
+        engine.calls.contact.object_sound_hook(sound_event_removed);
         engine_deactivate_object();
     }
 }
@@ -150,10 +141,6 @@ void engine_kill_object() {
     }
 }
 
-void engine_kill_current_object() {
-    engine_kill_object();
-}
-
 void engine_change_object() {
     world_object* o = engine_current_object();
     if (!o || o->killed != 0) return;
@@ -163,7 +150,7 @@ void engine_change_object() {
     o->killed = 1;
     if (o->change_on_collision != 0) o->collision = 0;
     if (o->add_to_quest > 0) {
-        engine_contact.collect_quest_object();
+        engine.calls.contact.collect_quest_object();
         list_make_current(engine.world_objects, o);
     }
     if (!o->alternative.empty()) engine_spawn_object();

@@ -1,6 +1,5 @@
 // The movement step of the game tick: the player's keys, the four movement
 // paths and border scrolling.
-#include "movement.h"
 
 #include "engine.h"
 #include "engine_state.h"
@@ -8,7 +7,6 @@
 #include "platform/list.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "world_index.h"
 
 namespace {
 

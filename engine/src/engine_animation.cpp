@@ -4,9 +4,8 @@
 // which the object is on screen.
 #include <algorithm>
 
-#include "definition_loader.h"
+#include "engine.h"
 #include "engine_state.h"
-#include "frame_drawing.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/sprite.h"

@@ -1,8 +1,6 @@
 // World loading: the world file list, loading and unloading a world, the
 // loading screen and the sort by layer.
-#include "world_loading.h"
 
-#include "definition_cache.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/dialog.h"

@@ -9,11 +9,9 @@
 // The walk goes through the world index (world_index.h): in list order, it
 // visits the records near the view and those it has work for wherever they
 // lie, and skips the rest, for which a visit would change nothing.
-#include "frame_drawing.h"
 
 #include <algorithm>
 
-#include "definition_loader.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/clock.h"
@@ -22,18 +20,6 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-#include "world_index.h"
-#include "world_loading.h"
-
-engine_frame_calls engine_default_frame_calls() {
-    return {engine_load_definition_stream, engine_check_life_time,      engine_random_change,
-            engine_update_quest_objects,   engine_check_emitter_life,   engine_draw_animated_object,
-            engine_call_debug_overlay};
-}
-
-engine_frame_calls engine_frame = {engine_load_definition_stream, engine_check_life_time,      engine_random_change,
-                                   engine_update_quest_objects,   engine_check_emitter_life,   engine_draw_animated_object,
-                                   engine_call_debug_overlay};
 
 static const char* const wall_name = "#WALL";
 
@@ -86,9 +72,9 @@ bool spawned_in_this_walk(const world_object* o) {
 // The steps of an object found on screen.
 void run_on_screen_steps(world_object* o) {
     engine_update_active_list(active_list_add_current);
-    engine_frame.check_life_time();
+    engine.calls.frame.check_life_time();
     keep_walking(o);
-    engine_frame.random_change();
+    engine.calls.frame.random_change();
     keep_walking(o);
     engine_apply_wall_display();
     engine.objects_in_view += 1;
@@ -102,7 +88,7 @@ void run_on_screen_steps(world_object* o) {
     if (o->is_anim == 0)
         engine_draw_sprite_at(o->sprite, sx, sy, o->intensity);
     else
-        engine_frame.draw_animated_object();
+        engine.calls.frame.draw_animated_object();
     keep_walking(o);
 
     if (o->light_on == 1)
@@ -112,9 +98,9 @@ void run_on_screen_steps(world_object* o) {
 
 // Quest upkeep and emitter life run for every record, drawn or not.
 void finish_element(world_object* o) {
-    engine_frame.update_quest_objects();
+    engine.calls.frame.update_quest_objects();
     keep_walking(o);
-    engine_frame.check_emitter_life();
+    engine.calls.frame.check_emitter_life();
     keep_walking(o);
 }
 
@@ -194,8 +180,8 @@ std::int32_t begin_walk() {
     // The walk skips the records it has nothing to do for, knowing what the
     // engine's own quest and emitter steps do; steps put in their place see
     // every record.
-    const bool own_steps = engine_frame.update_quest_objects == engine_update_quest_objects &&
-                           engine_frame.check_emitter_life == engine_check_emitter_life;
+    const bool own_steps = engine.calls.frame.update_quest_objects == engine_update_quest_objects &&
+                           engine.calls.frame.check_emitter_life == engine_check_emitter_life;
     engine_index_walk_begin(!own_steps);
     return clock_now_ms();
 }
@@ -228,7 +214,7 @@ void engine_draw_world_stream() {
         blink(*o, now);
         if (o->full_screen != 0) {
             // Full-screen objects show whatever their state.
-            engine_frame.load_definition_stream(0);
+            engine.calls.frame.load_definition_stream(0);
             draw_full_screen_object();
         } else {
             o->on_screen_x = 0;
@@ -237,7 +223,7 @@ void engine_draw_world_stream() {
                 // An unread object is tested with the size its map record gave it.
                 engine_test_visibility();
                 if (o->on_screen_x == 1) {
-                    engine_frame.load_definition_stream(0);
+                    engine.calls.frame.load_definition_stream(0);
                     keep_walking(o);
                     run_on_screen_steps(o);
                 }
@@ -263,11 +249,6 @@ void engine_test_visibility() {
     if (!(sy + o->height > -1.0 && sy < static_cast<double>(engine.view_height) + 1.0)) return;
     o->on_screen_x = 1;
     o->on_screen_y = 1;
-}
-
-void engine_update_blink() {
-    world_object* o = engine_current_object();
-    if (o) blink(*o, clock_now_ms());
 }
 
 void engine_apply_wall_display() {
@@ -337,6 +318,6 @@ void engine_present_frame() {
     sprite_scale_to(view, round_half_even(out_w), round_half_even(out_h));
     clear_around_view(band, top, sprite_current_width(view), sprite_current_height(view));
     sprite_draw_opaque(view, 0, top);
-    if (engine.debug_overlay_on == 1) engine_frame.call_debug_overlay();
+    if (engine.debug_overlay_on == 1) engine.calls.frame.call_debug_overlay();
     screen_flip();
 }
