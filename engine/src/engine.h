@@ -27,6 +27,7 @@
 //                               once per load through engine_definition_cache.cpp
 //   engine_world_index.cpp      where objects lie, for the probe and the walk
 //   engine_error_report.cpp     error boxes and the log
+//   engine_state.cpp, engine_lists.cpp  the state, its reset, list helpers
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,6 +38,25 @@ struct world_object;
 struct active_object;
 struct engine_definition_line;
 using engine_definition_lines = std::vector<engine_definition_line>;
+
+// --- Internal names ------------------------------------------------------------
+// The "object_internal_name.s" values the game's rules act on.
+constexpr const char* engine_name_player = "#PLAYER";
+constexpr const char* engine_name_sphere_teleport = "#SPHERE_TELEPORT";
+constexpr const char* engine_name_moving_crate = "#MOVING_CRATE";
+constexpr const char* engine_name_gem_all_color = "#GEM_ALL_COLOR";
+constexpr const char* engine_name_spider = "#SPIDER";
+constexpr const char* engine_name_spider_egg = "#SPIDER_EGG";
+constexpr const char* engine_name_spider_egg_open = "#SPIDER_EGG_OPEN";
+constexpr const char* engine_name_wall = "#WALL";
+constexpr const char* engine_name_crate_open = "#CRATE_OPEN";
+constexpr const char* engine_name_rotate_knife = "#ROTATEKNIFE";
+constexpr const char* engine_name_moving_cutter = "#MOVING_CUTTER";
+constexpr const char* engine_name_portal = "#PORTAL";
+constexpr const char* engine_name_exit_right = "#EXITRIGHT";
+constexpr const char* engine_name_exit_demo = "#EXIT_DEMO";
+constexpr const char* engine_name_glitter_white = "#GLITTER_WHITE";
+constexpr const char* engine_name_stop_gate = "#STOP_GATE";
 
 // --- engine_state: the state ------------------------------------------------
 // Gives every variable its start value, empties every list and the

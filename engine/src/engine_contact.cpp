@@ -9,22 +9,6 @@
 
 namespace {
 
-// Internal names with behaviour.
-const char* const name_player = "#PLAYER";
-const char* const name_sphere_teleport = "#SPHERE_TELEPORT";
-const char* const name_moving_crate = "#MOVING_CRATE";
-const char* const name_gem_all_color = "#GEM_ALL_COLOR";
-const char* const name_spider = "#SPIDER";
-const char* const name_spider_egg = "#SPIDER_EGG";
-const char* const name_spider_egg_open = "#SPIDER_EGG_OPEN";
-const char* const name_wall = "#WALL";
-const char* const name_crate_open = "#CRATE_OPEN";
-const char* const name_rotate_knife = "#ROTATEKNIFE";
-const char* const name_moving_cutter = "#MOVING_CUTTER";
-const char* const name_portal = "#PORTAL";
-const char* const name_exit_right = "#EXITRIGHT";
-const char* const name_exit_demo = "#EXIT_DEMO";
-
 const int exit_right_number = 1;
 
 // A spider that is touched or cut: its remove sound, then the kill contact
@@ -38,15 +22,15 @@ void squash_current_spider() {
 }  // namespace
 
 void engine_dispatch_collision(const std::string& mover_name, const std::string& /*hit_name*/) {
-    if (text_equal(mover_name, name_player))
+    if (text_equal(mover_name, engine_name_player))
         engine_dispatch_touched_object();
-    else if (text_equal(mover_name, name_moving_crate))
+    else if (text_equal(mover_name, engine_name_moving_crate))
         engine_dispatch_contact();
-    else if (text_equal(mover_name, name_gem_all_color)) {
+    else if (text_equal(mover_name, engine_name_gem_all_color)) {
         if (world_object* hit = engine_current_object()) hit->collision = 0;
-    } else if (text_equal(mover_name, name_spider))
+    } else if (text_equal(mover_name, engine_name_spider))
         engine_dispatch_knife_and_eggs();
-    else if (text_equal(mover_name, name_sphere_teleport))
+    else if (text_equal(mover_name, engine_name_sphere_teleport))
         engine_dispatch_touched_object();
     else
         engine_hit_object(hit_reason_contact);
@@ -54,17 +38,17 @@ void engine_dispatch_collision(const std::string& mover_name, const std::string&
 
 void engine_dispatch_touched_object() {
     const std::string& hit = engine.collision_hit_name;
-    if (text_equal(hit, name_spider))
+    if (text_equal(hit, engine_name_spider))
         squash_current_spider();
-    else if (text_equal(hit, name_exit_demo))
+    else if (text_equal(hit, engine_name_exit_demo))
         engine.calls.contact.show_demo_end();
-    else if (text_equal(hit, name_exit_right))
+    else if (text_equal(hit, engine_name_exit_right))
         engine_exit_right(exit_right_number);
-    else if (text_equal(hit, name_moving_cutter))
+    else if (text_equal(hit, engine_name_moving_cutter))
         engine_blade_contact();
-    else if (text_equal(hit, name_portal))
+    else if (text_equal(hit, engine_name_portal))
         engine_enter_portal();
-    else if (text_equal(hit, name_rotate_knife))
+    else if (text_equal(hit, engine_name_rotate_knife))
         engine_blade_contact();
     else
         engine_kill_object();
@@ -72,17 +56,17 @@ void engine_dispatch_touched_object() {
 
 void engine_dispatch_contact() {
     const std::string& hit = engine.collision_hit_name;
-    if (text_equal(hit, name_wall) || text_equal(hit, name_moving_crate))
+    if (text_equal(hit, engine_name_wall) || text_equal(hit, engine_name_moving_crate))
         engine_hit_object(hit_reason_reverse);
-    else if (text_equal(hit, name_spider))
+    else if (text_equal(hit, engine_name_spider))
         squash_current_spider();
 }
 
 void engine_dispatch_knife_and_eggs() {
     const std::string& hit = engine.collision_hit_name;
-    if (text_equal(hit, name_rotate_knife))
+    if (text_equal(hit, engine_name_rotate_knife))
         engine_blade_contact();
-    else if (text_equal(hit, name_spider_egg) || text_equal(hit, name_spider_egg_open))
+    else if (text_equal(hit, engine_name_spider_egg) || text_equal(hit, engine_name_spider_egg_open))
         engine_kill_object();
 }
 
@@ -92,8 +76,8 @@ void engine_blade_contact() {
     // the hit object.
     world_object* mover = engine_index_seek(engine.mover_index);
     if (!mover) return;
-    if (text_equal(mover->internal_name, name_player)) return;
-    if (text_equal(mover->internal_name, name_spider))
+    if (text_equal(mover->internal_name, engine_name_player)) return;
+    if (text_equal(mover->internal_name, engine_name_spider))
         squash_current_spider();
     else
         mover->is_active = 0;
@@ -127,12 +111,12 @@ void engine_kill_object() {
     // escape.
     if (!o || o->removable != 1) return;
     const std::string& name = o->internal_name;
-    if (text_equal(name, name_crate_open) || text_equal(name, name_spider)) {
+    if (text_equal(name, engine_name_crate_open) || text_equal(name, engine_name_spider)) {
         engine_change_object();
-    } else if (text_equal(name, name_spider_egg)) {
+    } else if (text_equal(name, engine_name_spider_egg)) {
         o->is_active = 0;
         engine_change_object();
-    } else if (text_equal(name, name_spider_egg_open)) {
+    } else if (text_equal(name, engine_name_spider_egg_open)) {
         o->collision = 0;
         engine_change_object();
     } else if (o->change_on_collision != 0 && !o->alternative.empty()) {

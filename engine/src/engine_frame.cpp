@@ -6,9 +6,9 @@
 // view-size sprite on the graphics card that it clears black first; the
 // presentation draws the view scaled onto the back buffer in one draw.
 //
-// The walk goes through the world index (world_index.h): in list order, it
-// visits the records near the view and those it has work for wherever they
-// lie, and skips the rest, for which a visit would change nothing.
+// The walk goes through the world index: in list order, it visits the
+// records near the view and those it has work for wherever they lie, and
+// skips the rest, for which a visit would change nothing.
 
 #include <algorithm>
 
@@ -20,8 +20,6 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
-
-static const char* const wall_name = "#WALL";
 
 double engine_screen_x(const world_object& o) {
     return static_cast<double>(o.x) + static_cast<double>(engine.scroll_x);
@@ -253,7 +251,7 @@ void engine_test_visibility() {
 
 void engine_apply_wall_display() {
     world_object* o = engine_current_object();
-    if (!o || !text_equal(o->internal_name, wall_name)) return;
+    if (!o || !text_equal(o->internal_name, engine_name_wall)) return;
     if (engine.wall_display_on == 1) {
         o->do_not_show = 0;
         o->intensity = 255;

@@ -22,7 +22,7 @@ static const std::int32_t progress_records_per_frame = 101;
 // body with the given reader. False when the file cannot be opened.
 static bool read_map_file(const std::string& name, void (*read_body)(pf_handle)) {
     pf_handle file = file_open_read(pf_auto, engine.world_folder + name);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         engine_report_error(engine_error_world_folder, engine.world_folder);
         return false;
     }

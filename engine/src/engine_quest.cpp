@@ -28,10 +28,11 @@ void engine_update_quest_objects() {
 namespace {
 
 bool opens_with_quest(const std::string& name) {
-    return text_equal(name, "#PORTAL") || text_equal(name, "#SPHERE_TELEPORT") || text_equal(name, "#GLITTER_WHITE");
+    return text_equal(name, engine_name_portal) || text_equal(name, engine_name_sphere_teleport) ||
+           text_equal(name, engine_name_glitter_white);
 }
 
-bool closes_with_quest(const std::string& name) { return text_equal(name, "#STOP_GATE"); }
+bool closes_with_quest(const std::string& name) { return text_equal(name, engine_name_stop_gate); }
 
 }  // namespace
 

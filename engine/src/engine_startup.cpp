@@ -32,6 +32,13 @@ enum {
 
 static const int font_size = 20;
 
+// The settings' switch words; any other value is the switch's other side.
+static const char* const setting_yes = "YES";
+static const char* const setting_stream = "STREAM";
+static const char* const setting_true = "#TRUE";
+static const char* const setting_false = "#FALSE";
+static const char* const setting_best = "BEST";
+
 void engine_main() {
     engine_start_up();
     for (;;) engine_loop_pass();
@@ -58,7 +65,7 @@ void engine_start_up() {
     engine.output_height = static_cast<float>(display_height(0));
 
     engine.log_file = file_open_new(pf_auto, engine.log_path);
-    if (file_handle_valid(engine.log_file)) engine_write_log_header();
+    if (engine.log_file != 0) engine_write_log_header();
 
     engine_open_display(0.0f, 0.0f, engine.output_width, engine.output_height, "", window_style_popup);
     engine_load_settings(engine.start_directory + "data/ini/ini.ini");
@@ -132,9 +139,9 @@ void engine_apply_setting(const std::string& keyword, const std::string& value) 
         else if (text_equal(value, "WIN10")) e.required_os = release_win10;
         else if (text_equal(value, "WIN_ANY")) e.required_os = release_any;
     } else if (text_equal(k, "MULTICORE")) {
-        e.multicore_flag = switch_word(value, "YES");
+        e.multicore_flag = switch_word(value, setting_yes);
     } else if (text_equal(k, "ENGINE_MODE")) {
-        e.stream_mode = switch_word(value, "STREAM");
+        e.stream_mode = switch_word(value, setting_stream);
     } else if (text_equal(k, "GRAPHIC_PATH")) {
         e.graphic_folder = value;
         e.definition_folder = value;
@@ -157,15 +164,15 @@ void engine_apply_setting(const std::string& keyword, const std::string& value) 
         std::int64_t height = text_to_int(value);
         if (height > 0) e.view_height = static_cast<float>(height);
     } else if (text_equal(k, "FULL_SCREEN")) {
-        e.full_screen_flag = switch_word(value, "#TRUE");
+        e.full_screen_flag = switch_word(value, setting_true);
     } else if (text_equal(k, "QUALITY")) {
-        e.sprite_quality = switch_word(value, "BEST");
+        e.sprite_quality = switch_word(value, setting_best);
     } else if (text_equal(k, "SILENT_ERROR")) {
-        e.silent_error = switch_word(value, "YES");
+        e.silent_error = switch_word(value, setting_yes);
     } else if (text_equal(k, "SHOW_DEBUG")) {
-        e.debug_overlay_on = switch_word(value, "YES");
+        e.debug_overlay_on = switch_word(value, setting_yes);
     } else if (text_equal(k, "SHOW_CURSOR")) {
-        cursor_show(!text_equal(value, "#FALSE"));
+        cursor_show(!text_equal(value, setting_false));
     } else if (text_equal(k, "BOOTSCREEN")) {
         e.boot_screen = sprite_load(pf_auto, e.start_directory + value);
     } else if (text_equal(k, "LOADICON")) {
@@ -219,7 +226,7 @@ void engine_seed_random() {
 
 void engine_load_player_sound_settings() {
     pf_handle file = file_open_read(pf_auto, engine.player_sound_settings_path);
-    if (file_handle_valid(file)) engine_read_player_sound_settings(file);
+    if (file != 0) engine_read_player_sound_settings(file);
 }
 
 void engine_read_player_sound_settings(pf_handle file) {
@@ -280,7 +287,7 @@ void engine_create_snapshot_dir() {
     // The marker stays open until the program ends; it proves only that
     // the folder can be written.
     pf_handle marker = file_open_new(pf_auto, engine.snapshot_directory + "validdirectory.vx93");
-    if (file_handle_valid(marker)) engine.snapshot_directory_ok = 1;
+    if (marker != 0) engine.snapshot_directory_ok = 1;
 }
 
 void engine_set_scroll_borders() {

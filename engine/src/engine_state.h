@@ -87,20 +87,20 @@ struct world_object_extras {
 // random alternatives and an emitter's particle name live out of line, in
 // one block made when one of them is first set.
 struct world_object {
-    std::int64_t x = 0;  // world position of the graphic's top-left corner
+    std::int64_t x = 0;             // world position of the graphic's top-left corner
     std::int64_t y = 0;
     std::string definition_path;    // the object-definition file
     std::string graphic_path;       // "object_file#", completed by "object_type#"
-    pf_handle sprite = 0;  // the object graphic
+    pf_handle sprite = 0;           // the object graphic
     std::string graphic_type;       // extension of the graphic and its frames
-    std::int8_t layer = 0;  // sort key of the world object list
+    std::int8_t layer = 0;          // sort key of the world object list
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int8_t full_screen = 0;  // 1: covers the view at 0,0
-    std::int8_t collision = 0;  // non-zero: takes part in collision probes
-    std::int32_t intensity = 0;  // 0 invisible .. 255
+    std::int8_t full_screen = 0;    // 1: covers the view at 0,0
+    std::int8_t collision = 0;      // non-zero: takes part in collision probes
+    std::int32_t intensity = 0;     // 0 invisible .. 255
     std::int32_t base_intensity = 0;  // intensity as loaded, restored after a touch
-    std::int8_t is_anim = 0;  // 1: drawn from the animation frames
+    std::int8_t is_anim = 0;        // 1: drawn from the animation frames
     std::int8_t current_frame_left = 0;
     std::int8_t last_frame_left = 0;
     std::int8_t current_frame_right = 0;
@@ -111,23 +111,23 @@ struct world_object {
     std::int8_t last_frame_down = 0;
     std::int8_t current_frame_default = 0;
     std::int8_t last_frame_default = 0;
-    std::int32_t direction = 0;  // facing code of the movement
+    std::int32_t direction = 0;     // facing code of the movement
     std::int32_t next_frame_time = 0;
-    std::int32_t frame_delay = 0;  // ms between animation frames
-    std::int8_t auto_layer = 0;  // layer of a spawned copy
+    std::int32_t frame_delay = 0;   // ms between animation frames
+    std::int8_t auto_layer = 0;     // layer of a spawned copy
     std::int8_t use_shadow = 0;
     std::int32_t shadow_intense = 0;
     std::int8_t light_on = 0;
-    std::int8_t do_not_show = 0;  // non-zero: drawn with intensity 0
-    std::int8_t is_active = 0;  // 1: drawn and updated
+    std::int8_t do_not_show = 0;    // non-zero: drawn with intensity 0
+    std::int8_t is_active = 0;      // 1: drawn and updated
     std::int8_t is_player = 0;
     float auto_move_x = 0.0f;
     float auto_move_y = 0.0f;
-    float move_x = 0.0f;  // step per game tick
+    float move_x = 0.0f;            // step per game tick
     float move_y = 0.0f;
-    std::int32_t facing = 0;  // facing code
-    float random_rotate = 0.0f;  // bound of the random angle set each tick
-    std::int8_t is_enemy = 0;  // non-zero: runs its AI kind each tick
+    std::int32_t facing = 0;        // facing code
+    float random_rotate = 0.0f;     // bound of the random angle set each tick
+    std::int8_t is_enemy = 0;       // non-zero: runs its AI kind each tick
     std::int8_t ai_kind = 0;
     std::string internal_name;
     std::int32_t max_emitter = 0;
@@ -136,8 +136,8 @@ struct world_object {
     std::int32_t emitter_random_start = 0;
     std::int64_t emitter_type = 0;
     std::int8_t emitter_running = 0;  // 1: particle object in use
-    float auto_rotate = 0.0f;  // degrees added each tick
-    float manual_rotate = 0.0f;  // degrees added each tick
+    float auto_rotate = 0.0f;       // degrees added each tick
+    float manual_rotate = 0.0f;     // degrees added each tick
     std::int32_t random_transparency = 0;
     std::int8_t is_emitter = 0;
     float shadow_offset_x = 0.0f;
@@ -147,7 +147,7 @@ struct world_object {
     pf_handle random_sound = 0;
     std::int32_t sound_volume = 0;  // 0..100
     std::int8_t play_sound_on_rotate = 0;
-    std::int32_t sound_time = 0;  // least ms between timed sounds
+    std::int32_t sound_time = 0;    // least ms between timed sounds
     std::int32_t last_sound_time = 0;
     std::int32_t next_timed_sound = 0;
     pf_handle remove_sound = 0;
@@ -156,32 +156,32 @@ struct world_object {
     pf_handle create_sound = 0;
     std::int32_t collision_transparency = 0;  // intensity while touched or hit
     std::int8_t touch_collision = 0;
-    std::int8_t on_screen_x = 0;  // inside the view this frame
+    std::int8_t on_screen_x = 0;    // inside the view this frame
     std::int8_t on_screen_y = 0;
     std::string alternative;        // definition that replaces the object
     std::int8_t random_alternative_index = 0;
     std::int8_t change_on_collision = 0;
-    std::int32_t blink_timer = 0;  // ms between visibility toggles, 0 none
+    std::int32_t blink_timer = 0;   // ms between visibility toggles, 0 none
     std::int32_t next_blink_time = 0;
-    std::int8_t alive = 0;  // visible flag
-    std::int32_t life_time = 0;  // ms from load to expiry, 0 never
+    std::int8_t alive = 0;          // visible flag
+    std::int32_t life_time = 0;     // ms from load to expiry, 0 never
     std::int32_t expiry_time = 0;
-    std::int8_t dynamic = 0;  // 1: needs per-tick processing
+    std::int8_t dynamic = 0;        // 1: needs per-tick processing
     std::int32_t change_on_random = 0;
-    std::int8_t removable = 0;  // kill handling acts only on these
+    std::int8_t removable = 0;      // kill handling acts only on these
     // 1 once the kill handling has changed the record: it is collected and
     // gives birth to its alternative once, however often it is touched,
     // runs out of time or is drawn by chance again, and the completed
     // quest no longer wakes it.
     std::int8_t killed = 0;
     std::int8_t definition_loaded = 0;  // graphic loaded in stream mode, or a spawned copy
-    std::int8_t add_to_quest = 0;  // positive: a quest object
+    std::int8_t add_to_quest = 0;   // positive: a quest object
     // 1 once the loader has visited the record in any mode, whatever came
     // of it: stream mode never reads a definition twice (a missing picture
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read = 0;
-    std::int32_t index_slot = 0;  // its entry in the world index, believed only when that entry names it
+    std::int32_t index_slot = 0;    // its entry in the world index, believed only when that entry names it
     // Null while none of the out-of-line parts was set.
     std::unique_ptr<world_object_extras> extras;
 };
@@ -215,7 +215,7 @@ struct world_file {
 struct font_record {
     std::string face_name;          // file name without extension
     std::int64_t registration = 0;  // font_install_private result
-    pf_handle font = 0;  // opened at size 20
+    pf_handle font = 0;             // opened at size 20
     std::string file_name;
     std::string path;               // font folder + file name
     std::int32_t size = 0;
@@ -225,8 +225,8 @@ struct font_record {
 struct quest_book {
     std::int32_t collected = 0;
     std::int8_t complete = 0;
-    std::string death_sound_path;      // stored only
-    std::string level_up_sound_path;   // stored only
+    std::string death_sound_path;   // stored only
+    std::string level_up_sound_path;  // stored only
     std::string all_gems_sound_path;
     pf_handle all_gems_sound = 0;
     std::int32_t total = 0;
@@ -365,16 +365,16 @@ struct engine_calls {
 
 struct engine_state {
     // Folders and the log.
-    std::string start_directory;  // read anew by every reset: working directory at start, ends with "/"
+    std::string start_directory;    // read anew by every reset: working directory at start, ends with "/"
     std::string profile_directory;  // user profile directory, ends with "/"
-    std::string log_path;  // start_directory + "data/LOG/engine_log_file.txt"
-    pf_handle log_file = 0;  // 0 when the log could not be created
+    std::string log_path;           // start_directory + "data/LOG/engine_log_file.txt"
+    pf_handle log_file = 0;         // 0 when the log could not be created
 
     // Map chain and tick.
     std::string requested_map = "TITLE.worldmap";
     std::string loaded_map = "noworld";
     std::int8_t game_state = engine_running;  // 2 running, 1 paused
-    float tick_interval = 16.0f;  // ms between game ticks
+    float tick_interval = 16.0f;    // ms between game ticks
     std::int64_t next_tick_time = 0;  // clock ms before which no tick runs
 
     // View, scrolling and output geometry.
@@ -382,10 +382,10 @@ struct engine_state {
     float scroll_y = 0.0f;
     float world_auto_scroll_x = 0.0f;
     float world_auto_scroll_y = 0.0f;
-    float view_width = 1.0f;  // world pixels drawn per frame
+    float view_width = 1.0f;        // world pixels drawn per frame
     float view_height = 1.0f;
     float output_scale_x = 1.0f;
-    float output_width = 0.0f;  // logical pixels until the output geometry, then physical
+    float output_width = 0.0f;      // logical pixels until the output geometry, then physical
     float output_height = 0.0f;
     float scaled_view_height = 1.0f;
     float scaled_view_top = 1.0f;
@@ -398,7 +398,7 @@ struct engine_state {
     float player_screen_x = 0.0f;
     float player_screen_y = 0.0f;
     world_object* mover_record = nullptr;  // the object being moved by the tick
-    std::int64_t mover_index = 0;  // list position of the last mover with collision
+    std::int64_t mover_index = 0;   // list position of the last mover with collision
 
     // Global sound and switches.
     pf_handle global_sound = 0;
@@ -407,15 +407,15 @@ struct engine_state {
     std::int32_t global_sound_volume = 50;
     std::int8_t debug_overlay_on = 0;
     std::int8_t wall_display_on = 0;
-    std::int8_t stream_mode = 0;  // 0 normal, 1 stream
+    std::int8_t stream_mode = 0;    // 0 normal, 1 stream
     std::int8_t silent_error = 0;
     std::int8_t error_flag = 0;
     std::int32_t error_count = 0;
     std::int8_t full_screen_flag = 0;  // set and toggled, read by nothing
     std::int8_t multicore_flag = 0;  // set and toggled, read by nothing
     std::int32_t sprite_quality = 0;  // 0 nearest pixel, 1 bilinear
-    std::int32_t required_os = 0;  // Windows release code, 12: any
-    std::int32_t os_release = 0;  // read anew by every reset
+    std::int32_t required_os = 0;   // Windows release code, 12: any
+    std::int32_t os_release = 0;    // read anew by every reset
     std::int32_t random_seed = 0;
     std::int8_t keyboard_ok = 0;
     std::int8_t sprite_system_ok = 0;
@@ -424,11 +424,11 @@ struct engine_state {
     pf_handle boot_screen = 0;
     pf_handle load_icon = 0;
     std::int8_t load_icon_loaded = 0;
-    pf_handle back_screen = 0;  // loaded and scaled, never drawn
+    pf_handle back_screen = 0;      // loaded and scaled, never drawn
     pf_handle debug_back_screen = 0;  // loaded and scaled, never drawn
     std::string graphic_folder;
     std::string definition_folder;
-    std::string animation_path;  // relative to start_directory
+    std::string animation_path;     // relative to start_directory
     std::string world_folder;
     std::string world_map_pattern;
     std::string sound_folder;
@@ -462,7 +462,7 @@ struct engine_state {
 
     // Frame drawing, animation and overlay.
     std::int32_t objects_in_view = 0;
-    pf_handle view_target = 0;  // the view-size sprite the walk draws into, 0 before the first
+    pf_handle view_target = 0;      // the view-size sprite the walk draws into, 0 before the first
     std::int8_t frame_walk_running = 0;  // 1 while the frame walks the world object list
     std::int8_t world_sort_pending = 0;  // a spawn during the walk left the sort by layer to its end
     std::int64_t walk_record_count = 0;  // records in the world list, as the walk last counted them

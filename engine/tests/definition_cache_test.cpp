@@ -197,4 +197,24 @@ TEST_F(definition_cache, AProgramEndDuringALoadLeavesNoCacheBehind) {
     EXPECT_EQ(engine.world_objects.items.front().collision, 1);
 }
 
+TEST_F(definition_cache, AResetLeavesNoCacheAndNoSwappedCallBehind) {
+    // A test, or a bench, that resets the state in the middle of a load
+    // starts on a state that reads every file anew and makes the real calls.
+    const std::string path = (start_dir / "data/gfx/wall.ovra").string();
+    definition("wall.ovra", "object_collision.b\n0\n");
+    engine_definition_cache_begin();
+    engine_definition_lines scratch;
+    ASSERT_NE(engine_definition_read(path, scratch), nullptr);
+    engine.calls.loader.load_animation = rewrite_definition;
+
+    engine_state_reset();
+    definition("wall.ovra", "object_collision.b\n1\n");
+    const engine_definition_lines* lines = engine_definition_read(path, scratch);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->size(), 1u);
+    EXPECT_EQ(lines->front().keyword, ovra_kw_collision);
+    EXPECT_EQ(lines->front().value, "1");
+    EXPECT_EQ(engine.calls.loader.load_animation, engine_load_animation);
+}
+
 }  // namespace
