@@ -60,11 +60,6 @@ protected:
         reset_world();
     }
 
-    void TearDown() override {
-        engine.calls.contact = engine_contact_calls{};
-        engine_fixture::TearDown();
-    }
-
     // A fresh state, with the emitter run recorded.
     void reset_world() {
         engine_state_reset();

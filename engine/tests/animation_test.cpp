@@ -52,8 +52,6 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine.calls.frame = engine_frame_calls{};
-        engine.calls.loader = engine_loader_calls{};
         ASSERT_NE(window_create(1, 0, 0, 96, 64, "", window_style_popup), 0);
         ASSERT_NE(screen_open_in_window(window_native_handle(1), 0, 0, 96, 64, 0, 0, 0, 0), 0);
         sprite_set_smoothing(0);
@@ -64,8 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        engine.calls.frame = engine_frame_calls{};
-        engine.calls.loader = engine_loader_calls{};
         screen_close();
         engine_fixture::TearDown();
     }

@@ -51,11 +51,6 @@ protected:
         reset_world();
     }
 
-    void TearDown() override {
-        engine.calls.contact = engine_contact_calls{};
-        engine_fixture::TearDown();
-    }
-
     // A fresh state, with contact handling's outside calls recorded.
     void reset_world() {
         engine_state_reset();

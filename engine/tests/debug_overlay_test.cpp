@@ -26,13 +26,7 @@ protected:
     static constexpr int screen_w = 640;
     static constexpr int screen_h = 300;
 
-    void SetUp() override {
-        engine_fixture::SetUp();
-        engine.calls.frame = engine_frame_calls{};
-    }
-
     void TearDown() override {
-        engine.calls.frame = engine_frame_calls{};
         screen_close();
         engine_fixture::TearDown();
     }

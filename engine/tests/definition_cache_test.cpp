@@ -75,11 +75,6 @@ protected:
         animation_calls = 0;
     }
 
-    void TearDown() override {
-        engine.calls.loader = engine_loader_calls{};
-        engine_fixture::TearDown();
-    }
-
     void definition(const std::string& name, const std::string& text) {
         std::ofstream(start_dir / "data/gfx" / name, std::ios::binary | std::ios::trunc) << text;
     }

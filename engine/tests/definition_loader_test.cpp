@@ -94,7 +94,6 @@ protected:
     }
 
     void TearDown() override {
-        engine.calls.loader = engine_loader_calls{};
         animation_calls.clear();
         object_sound_calls.clear();
         sound_test_clear();

@@ -69,7 +69,6 @@ protected:
         sysinfo_set_windows_release(110);
         dialog_script_begin();
         runtime_set_end_hook(engine_test_end_hook);
-        engine.calls.loop = engine_loop_calls{};
         engine_test_trace.clear();
         engine_state_reset();
         release_all_keys();
@@ -82,7 +81,6 @@ protected:
         dialog_script_end();
         clock_test_enable(false);
         sysinfo_set_windows_release(110);
-        engine.calls.loop = engine_loop_calls{};
         engine_state_reset();
         leave_start_dir();
     }

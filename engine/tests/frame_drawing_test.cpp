@@ -65,7 +65,6 @@ protected:
     void SetUp() override {
         engine_fixture::SetUp();
         codec_register_all();
-        engine.calls.frame = engine_frame_calls{};
         frame_trace.clear();
         ASSERT_NE(window_create(1, 0, 0, screen_w, screen_h, "", window_style_popup), 0);
         // Flip mode 0: presenting does not wait.
@@ -82,7 +81,6 @@ protected:
     }
 
     void TearDown() override {
-        engine.calls.frame = engine_frame_calls{};
         screen_close();
         engine_fixture::TearDown();
     }

@@ -59,7 +59,6 @@ protected:
     }
 
     void TearDown() override {
-        engine.calls.contact = engine_contact_calls{};
         sound_test_record(false);
         sound_test_clear();
         engine_fixture::TearDown();

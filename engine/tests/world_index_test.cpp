@@ -88,11 +88,6 @@ protected:
         half = picture("half.png", 16, 16, 8);
     }
 
-    void TearDown() override {
-        engine.calls.contact = engine_contact_calls{};
-        engine_fixture::TearDown();
-    }
-
     pf_handle picture(const std::string& name, int w, int h, int transparent_columns) {
         pf_picture p;
         p.width = w;
