@@ -3,9 +3,8 @@
 // the selected source and the delete pointer at the mouse, the layer-id
 // texts and the engine-area outline, and the status line in the main
 // window's title. Also loads the delete pointer at start-up.
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/list.h"
