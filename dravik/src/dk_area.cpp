@@ -70,13 +70,11 @@ void dk_find_map_origin() {
 // Every object in layer order at its place relative to the origin, whatever
 // its layer, flags or full-screen state: no scroll offset, no shadow.
 void dk_render_area_picture() {
-    screen_clear(0);
+    dk_clear_screen();
     dk_sort_map_objects();
     list_rewind(dk.map_objects);
     while (dk_map_object* object = list_advance(dk.map_objects)) {
-        sprite_set_smoothing(1);
-        sprite_set_blend_factors(blend_source_alpha, blend_invert_source_alpha);
-        if (object->blend > 0) sprite_set_blend_factors(blend_source_alpha, object->blend);
+        dk_set_drawing_factors(*object);
         sprite_draw_blended(object->sprite, relative(object->x, dk.area_origin_x),
                             relative(object->y, dk.area_origin_y), object->intensity);
     }

@@ -1,6 +1,6 @@
-// Start-up and shell services: the start-up sequence, the event loop pass,
-// the about box, the bootstrap and settings files, the resource folder
-// with its requester, and the quit question.
+// The program's life around its event loop: the start-up sequence, one
+// pass of the loop, the about box, the bootstrap and settings files, the
+// resource folder with its requester, and the quit question.
 #include "dravik.h"
 #include "dravik_state.h"
 #include "platform/dialog.h"

@@ -244,6 +244,9 @@ void dk_draw_frame();
 // The status text of the title, from " WORKLAYER: " to the rights line.
 std::string dk_status_text();
 void dk_clear_screen();
+// Smoothing and blend factors of a map object's picture: plain alpha
+// blending, or its blend constant as the destination factor.
+void dk_set_drawing_factors(const dk_map_object& object);
 // The layer-id text of the current map object (its auto layer).
 void dk_draw_auto_layer_text();
 void dk_draw_engine_area();
