@@ -9,7 +9,8 @@
 //                        and its requester, the quit question
 //   dk_runtime.cpp       the runtime, decoders, input and sprite devices,
 //                        the display and the sound device
-//   dk_report.cpp        the one reporting routine and its report types
+//   dk_report.cpp        the one reporting routine: a requester per report
+//                        type, and whether the program goes on
 //   dk_windows.cpp       the two windows, the menu file and its items, event
 //                        dispatch to the window handlers
 //   dk_source_window.cpp the palette: UP, DOWN and one picture gadget per
