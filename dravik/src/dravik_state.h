@@ -1,6 +1,10 @@
-// The world editor's state: its named numbers and fixed texts, the records
-// of its lists, and the one state record `dk` that every editor unit reads
-// and writes; tests reset it with dk_state_reset().
+// The world editor's state: its named numbers and fixed texts (report
+// types, the codes of saving, loading and placing, start values, the
+// bootstrap and settings keywords, the titles and texts of its reports and
+// requesters; the menu ids and the area, template and sound requesters'
+// texts stay at the top of their units), the records of its lists, and the
+// one state record `dk` that every editor unit reads and writes; tests
+// reset it with dk_state_reset().
 //
 // Byte fields are read back signed (a flag holds 0 or 1); texts belong to
 // the record that holds them; sprite, image, sound and window fields hold
