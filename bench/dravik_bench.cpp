@@ -22,9 +22,8 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/list.h"

@@ -8,9 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "formats/ovra.h"
 #include "formats/worldmap.h"
 #include "platform/dialog.h"
@@ -71,13 +70,11 @@ void dk_find_map_origin() {
 // Every object in layer order at its place relative to the origin, whatever
 // its layer, flags or full-screen state: no scroll offset, no shadow.
 void dk_render_area_picture() {
-    screen_clear(0);
+    dk_clear_screen();
     dk_sort_map_objects();
     list_rewind(dk.map_objects);
     while (dk_map_object* object = list_advance(dk.map_objects)) {
-        sprite_set_smoothing(1);
-        sprite_set_blend_factors(blend_source_alpha, blend_invert_source_alpha);
-        if (object->blend > 0) sprite_set_blend_factors(blend_source_alpha, object->blend);
+        dk_set_drawing_factors(*object);
         sprite_draw_blended(object->sprite, relative(object->x, dk.area_origin_x),
                             relative(object->y, dk.area_origin_y), object->intensity);
     }
@@ -133,7 +130,7 @@ bool dk_write_area_definition_lines(pf_handle file, const std::string& definitio
 
 bool dk_write_area_definition(const std::string& definition_path, const std::string& picture_path) {
     pf_handle file = file_open_replacement(pf_auto, definition_path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     if (dk_write_area_definition_lines(file, definition_path, picture_path)) return file_commit(file);
     file_release(file);
     return false;
@@ -142,7 +139,7 @@ bool dk_write_area_definition(const std::string& definition_path, const std::str
 // True when the file is a definition that says it stands for an area.
 static bool is_area_definition(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     bool area = false;
     ovra_line_pair pair;
     while (ovra_read_paired(file, ovra_reader_source_entry, pair))
@@ -204,7 +201,7 @@ void dk_save_area() {
     const std::string definition_path = base + area_definition_extension;
 
     pf_handle file = file_open_replacement(pf_auto, area_path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dialog_message(dk_title_warning, dk.map_path + "\r" + dk_text_not_created, dialog_ok);
         return;
     }
@@ -303,7 +300,7 @@ void dk_add_area(int code) {
     }
     if (path.empty()) return;
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     // Changed already while the definitions are read: a resource folder
     // chosen after a missing picture would otherwise end the editor
     // without offering to save the map.
@@ -320,7 +317,7 @@ void dk_load_area_as_map() {
     dk.map_path = dialog_pick_file_to_open(area_title_load, dk_requester_default_path(), area_pattern_load, 0);
     if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
     pf_handle file = file_open_read(pf_auto, dk.map_path);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     // The map goes only for a file that is an area: a picture or any other
     // file picked by mistake would leave an empty map.
     if (!skip_to_area_start(file)) {

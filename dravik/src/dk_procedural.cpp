@@ -6,9 +6,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/dialog.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -193,34 +192,13 @@ void dk_place_procedural_children() {
         if (!child) continue;
         ++placed;
         ++dk.procedural_run_children;
-        child->sprite = sprite_clone(s.sprite, pf_auto);
         child->x = wrap32(base_x + random_up_to(spread_x) - dk.selected_width / 2);
         child->y = wrap32(base_y + random_up_to(spread_y) - dk.selected_height / 2);
         // The spawned source's own layer, whatever the auto layer switch says.
         child->layer = s.auto_layer;
         dk.work_layer = s.auto_layer;
-        child->definition_file = s.definition_file;
-        child->full_screen = s.full_screen;
-        child->auto_layer = s.auto_layer;
-        child->blend = s.blend;
-        child->procedural_base = s.procedural_base;
-        child->procedural_seed = s.procedural_seed;
-        child->procedural_source_name = s.procedural_source_name;
-        child->procedural_x_offset = s.procedural_x_offset;
-        child->procedural_y_offset = s.procedural_y_offset;
-        child->use_shadow = s.use_shadow;
-        child->shadow_intense = s.shadow_intense;
-        child->random_angle = s.random_angle;
-        child->add_to_quest = s.add_to_quest;
-        child->intensity = wrap32(dk_opaque - static_cast<std::int64_t>(s.transparency));
-        child->do_not_save = 0;
         // procedural_max_objects stays 0: a child spawns no children of its own.
-        sprite_set_angle(child->sprite, static_cast<double>(random_up_to(round_half_even(child->random_angle))), 0);
-        if (child->full_screen == 1) {
-            sprite_scale_to(child->sprite, dk.view_width, dk.view_height);
-            child->x = 0;
-            child->y = 0;
-        }
+        dk_copy_selected_source(*child);
     }
     if (placed > 0) {
         dk.map_changed = 1;

@@ -1,8 +1,8 @@
 // The source window: the UP and DOWN buttons, one picture gadget per source
 // entry on a grid of four columns, selecting a source by its picture, and
 // scrolling the pictures by rows.
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/event.h"
 #include "platform/gadget.h"
 #include "platform/gui_image.h"

@@ -1,17 +1,45 @@
-// The world editor's interface, module by module. Every function acts on
-// the one state record `dk` (dk_vars.h); list operations act on the current
-// record of their list.
+// The world editor's interface, unit by unit. Every function acts on the
+// one state record `dk` (dravik_state.h, with the editor's named numbers and
+// fixed texts); list operations act on the current record of their list.
+//
+// Where the editor's rules live:
+//   main.cpp             the program: start-up, then the event loop
+//   dk_program.cpp       start-up order, one loop pass, the about box, the
+//                        bootstrap and settings files, the resource folder
+//                        and its requester, the quit question
+//   dk_runtime.cpp       the runtime, decoders, input and sprite devices,
+//                        the display and the sound device
+//   dk_report.cpp        the one reporting routine: a requester per report
+//                        type, and whether the program goes on
+//   dk_windows.cpp       the two windows, the menu file and its items, event
+//                        dispatch to the window handlers
+//   dk_source_window.cpp the palette: UP, DOWN and one picture gadget per
+//                        source entry; picking a source; scrolling rows
+//   dk_definitions.cpp   object definitions: each map object's, and the
+//                        source list read from the resource folder
+//   dk_map_edit.cpp      edits of the map: placing the picked source,
+//                        deleting under the pointer, keys, clearing, swapping
+//   dk_procedural.cpp    procedural placement around base objects
+//   dk_map_file.cpp      world map files, the undo cache files, undo and redo
+//   dk_area.cpp          areas: saving a group of objects, adding or loading it
+//   dk_map_template.cpp  the picture drawn behind the map as a guide
+//   dk_global_sound.cpp  the map's global sound
+//   dk_frame.cpp         one frame, its status line, the delete pointer
+//   dk_list_log.cpp      the list log of the source list
+//   dk_state.cpp         the state record and its reset
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "platform/handle.h"
 
-// --- dk_main: the program ------------------------------------------------
+struct dk_map_object;
+
+// --- main: the program ------------------------------------------------------
 // Start-up, then the event loop for ever; every way out ends the process.
 [[noreturn]] void dk_main_body();
 
-// --- dk_fundament: runtime facilities --------------------------------------
+// --- dk_runtime: runtime facilities ----------------------------------------
 // Runtime, decoders, keyboard, mouse and sprites; ends the program silently
 // when one of the three devices cannot be opened.
 void dk_attach_runtime();
@@ -20,7 +48,7 @@ void dk_read_display();
 // Opens the sound device; no device is no error.
 void dk_attach_audio();
 
-// --- dk_system: start-up, settings, resource folder, quitting -------------
+// --- dk_program: start-up, settings, resource folder, quitting ------------
 void dk_start_up();
 // One pass of the event loop: wait up to 5 ms for an event; with one, focus,
 // dispatch and keys; always a frame.
@@ -39,12 +67,12 @@ std::string dk_resource_file_path();
 // The quit question; Yes cleans the cache (when so configured) and ends.
 void dk_ask_quit();
 
-// --- dk_error: the one reporting routine ------------------------------------
-// Shows the requester of a report type (dk_const.h) and ends the program
+// --- dk_report: the one reporting routine -----------------------------------
+// Shows the requester of a report type (dravik_state.h) and ends the program
 // where the type says so; otherwise returns.
 void dk_report(int type, const std::string& text);
 
-// --- dk_parser: world maps, the undo cache --------------------------------
+// --- dk_map_file: world maps, the undo cache -------------------------------
 // dk_code_cache writes the cache file of the current slot; any other code
 // asks for a world map file name and writes that.
 void dk_save_map(int code);
@@ -78,7 +106,7 @@ bool dk_is_world_map_path(const std::string& path);
 // or No); false after Cancel or a save that did not happen.
 bool dk_offer_to_save();
 
-// --- dk_object_parser: object definitions ---------------------------------
+// --- dk_definitions: object definitions -----------------------------------
 // Reads the definition of every map object, from the start of the list.
 void dk_load_map_object_definitions();
 // Reads the definition of the current map object (keyword-driven).
@@ -93,7 +121,7 @@ void dk_set_source_blend(const std::string& name);
 // By palette order, highest first, stable.
 void dk_sort_source_list();
 
-// --- dk_handler: edits of the map object list -------------------------------
+// --- dk_map_edit: edits of the map object list -----------------------------
 // Frees every map object's picture and empties the list; nothing else.
 void dk_clear_map();
 // Stable sort by layer, ascending (signed).
@@ -102,6 +130,11 @@ void dk_sort_map_objects();
 // area source adds its area), then a cache file; dk_code_procedural: the
 // children of the current map object (dk_procedural); others: nothing.
 void dk_place_object(int code);
+// The selected source into a new map object: its fields, its own copy of
+// the picture turned by a random angle, and a full-screen picture scaled
+// to the view at (0, 0). Position, layer and the number of children a base
+// spawns are the caller's.
+void dk_copy_selected_source(dk_map_object& object);
 // Removes the work-layer objects whose pictures overlap the delete pointer
 // at the mouse.
 void dk_delete_objects_under_pointer();
@@ -124,7 +157,8 @@ void dk_select_source_for_spawn();
 // dk_code_procedural), one cache file each.
 void dk_place_procedural_children();
 
-// --- dk_template: map template and global sound -------------------------------
+// --- dk_map_template: the map template -----------------------------------------
+// A picture drawn behind the map as a drawing guide; never saved.
 void dk_choose_map_template();
 // Replaces the template; a path that does not load leaves none.
 void dk_load_map_template(const std::string& path);
@@ -133,13 +167,17 @@ void dk_draw_map_template();
 void dk_template_fade();    // intensity down by 10, not below 0
 void dk_template_unfade();  // intensity up by 10, not above 255
 void dk_hide_map_template(); // intensity 10
-// The map's global sound: loaded from a path (the path is kept even when
-// the sound cannot be loaded), or stopped and freed.
+
+// --- dk_global_sound: the map's global sound -----------------------------------
+// One Ogg Vorbis file whose path the world map file keeps.
+// Loaded from a path (the path is kept even when the sound cannot be
+// loaded), or stopped and freed.
 void dk_set_global_sound(const std::string& path);
 void dk_free_global_sound();
 void dk_add_global_sound();
-// The menu ids: 36 plays from the start, 37 stops, 35 removes (the path
-// stays for saving); others do nothing. Only while global_sound_enabled.
+// The sound menu items (dk_menu_sound_*): play from the start, stop, or
+// remove (the path stays for saving); others do nothing. Only while
+// global_sound_enabled.
 void dk_global_sound_command(int code);
 
 // --- dk_area: areas (".area" file, ".png" picture, ".ovra" definition) -------
@@ -163,7 +201,7 @@ bool dk_write_area_definition(const std::string& definition_path, const std::str
 bool dk_write_area_definition_lines(pf_handle file, const std::string& definition_path,
                                     const std::string& picture_path);
 
-// --- dk_window_system: windows, menu, event dispatch -------------------------
+// --- dk_windows: windows, menu, event dispatch -------------------------------
 // The main window with its menu bar and screen, then the source window.
 void dk_open_windows();
 void dk_open_main_window();
@@ -198,15 +236,18 @@ void dk_on_source_window_event(int code);
 // 0 UP, 1 DOWN: the pictures move by one row where the limits allow it.
 void dk_scroll_source_window(int button);
 
-// --- develope_log: the list log "LOG/LIST_LOG.txt" -----------------------------
+// --- dk_list_log: the list log "LOG/LIST_LOG.txt" ------------------------------
 void dk_write_list_log();
 
-// --- dk_display: the frame and the delete pointer -----------------------------
+// --- dk_frame: the frame and the delete pointer -------------------------------
 // Draws and presents one frame and writes the status line into the title.
 void dk_draw_frame();
 // The status text of the title, from " WORKLAYER: " to the rights line.
 std::string dk_status_text();
 void dk_clear_screen();
+// Smoothing and blend factors of a map object's picture: plain alpha
+// blending, or its blend constant as the destination factor.
+void dk_set_drawing_factors(const dk_map_object& object);
 // The layer-id text of the current map object (its auto layer).
 void dk_draw_auto_layer_text();
 void dk_draw_engine_area();

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "../../platform/tests/temp_start_dir.h"
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/files.h"

@@ -136,6 +136,63 @@ TEST_F(dk_procedural, children_copy_the_spawned_source_and_take_its_layer) {
               (std::vector<std::string>{"QUESTBOOK_CHAPTERS", "3"}));
 }
 
+// A child carries what placing the spawned source by hand would, but for
+// the number of children: a child spawns none of its own.
+TEST_F(dk_procedural, children_carry_the_spawned_sources_fields_and_a_full_screen_picture_fills_the_view) {
+    write_definition("shrub.ovra", "shrub.png", 12, 8,
+                     {{"object_internal_name.s", "#SHRUB"},
+                      {"object_transparency.l", "100"},
+                      {"object_alpha_blend.l", "#GX_Sprite_BlendOne"},
+                      {"object_use_shadow.b", "1"},
+                      {"object_shadow_intense.l", "80"},
+                      {"object_is_procedural_base.b", "1"},
+                      {"object_procedural_seed.l", "4"},
+                      {"object_procedural_max_objects.l", "7"},
+                      {"object_procedural_source_name.s", "#NONE"},
+                      {"object_procedural_x_offset.f", "3"},
+                      {"object_procedural_y_offset.f", "-2"}});
+    write_definition("sky.ovra", "sky.png", 8, 8,
+                     {{"object_internal_name.s", "#SKY"}, {"object_transparency.l", "0"}, {"object_full_screen.b", "1"}});
+    struct row {
+        std::string source;
+        std::int8_t blend, use_shadow, procedural_base, full_screen;
+        std::int32_t shadow_intense, intensity, procedural_seed;
+        std::string procedural_source_name;
+        float x_offset, y_offset;
+        std::int32_t x, y;
+        std::int64_t width, height;
+    };
+    const std::vector<row> rows = {
+        {"#SHRUB", 1, 1, 1, 0, 80, 155, 4, "#NONE", 3.0f, -2.0f, 186, 88, 12, 8},
+        {"#SKY", 0, 0, 0, 1, 0, 255, 0, "", 0.0f, 0.0f, 0, 0, 1280, 720},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.source);
+        dk_clear_map();
+        add_base(r.source, "0", "1", "0", "0");
+        build_sources();
+        dk_run_procedural();
+
+        ASSERT_EQ(list_count(dk.map_objects), 2);
+        const dk_map_object& child = dk.map_objects.items.back();
+        EXPECT_EQ(child.blend, r.blend);
+        EXPECT_EQ(child.use_shadow, r.use_shadow);
+        EXPECT_EQ(child.shadow_intense, r.shadow_intense);
+        EXPECT_EQ(child.intensity, r.intensity);
+        EXPECT_EQ(child.procedural_base, r.procedural_base);
+        EXPECT_EQ(child.procedural_seed, r.procedural_seed);
+        EXPECT_EQ(child.procedural_source_name, r.procedural_source_name);
+        EXPECT_FLOAT_EQ(child.procedural_x_offset, r.x_offset);
+        EXPECT_FLOAT_EQ(child.procedural_y_offset, r.y_offset);
+        EXPECT_EQ(child.procedural_max_objects, 0);
+        EXPECT_EQ(child.full_screen, r.full_screen);
+        EXPECT_EQ(child.x, r.x);
+        EXPECT_EQ(child.y, r.y);
+        EXPECT_EQ(sprite_current_width(child.sprite), r.width);
+        EXPECT_EQ(sprite_current_height(child.sprite), r.height);
+    }
+}
+
 TEST_F(dk_procedural, the_first_child_follows_its_base_and_the_others_the_last_object) {
     add_base("#TREE", "0", "3", "0", "0", 2);
     add_object("rock.ovra", 1, 1, 2);

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "fuzz_common.h"
 
 inline void dravik_fuzz_reset() {

@@ -17,7 +17,7 @@ struct colour {
     int r, g, b;
 };
 
-class dk_display : public dk_window_fixture {
+class dk_frame : public dk_window_fixture {
 protected:
     void SetUp() override {
         dk_window_fixture::SetUp();
@@ -80,7 +80,7 @@ const colour green = {0, 200, 0};
 const colour white = {255, 255, 255};
 const colour blue = {0, 0, 200};
 
-TEST_F(dk_display, objects_are_drawn_in_ascending_layer_order_keeping_list_order) {
+TEST_F(dk_frame, objects_are_drawn_in_ascending_layer_order_keeping_list_order) {
     struct item {
         std::string picture;
         std::int8_t layer;
@@ -111,7 +111,7 @@ TEST_F(dk_display, objects_are_drawn_in_ascending_layer_order_keeping_list_order
     }
 }
 
-TEST_F(dk_display, blend_constants_are_the_destination_factor) {
+TEST_F(dk_frame, blend_constants_are_the_destination_factor) {
     // mix_high (0, 100, 200) over mix_low (200, 100, 0), source factor alpha.
     struct row {
         std::int32_t blend;
@@ -143,7 +143,7 @@ TEST_F(dk_display, blend_constants_are_the_destination_factor) {
     }
 }
 
-TEST_F(dk_display, the_last_objects_factors_stay_for_the_selected_source) {
+TEST_F(dk_frame, the_last_objects_factors_stay_for_the_selected_source) {
     const struct {
         std::int32_t blend;
         colour at_mouse;
@@ -160,7 +160,7 @@ TEST_F(dk_display, the_last_objects_factors_stay_for_the_selected_source) {
     }
 }
 
-TEST_F(dk_display, shadows_fall_sixteen_pixels_down_and_right) {
+TEST_F(dk_frame, shadows_fall_sixteen_pixels_down_and_right) {
     struct row {
         std::string name;
         std::int8_t use_shadow;
@@ -193,7 +193,7 @@ TEST_F(dk_display, shadows_fall_sixteen_pixels_down_and_right) {
     }
 }
 
-TEST_F(dk_display, the_scroll_offset_moves_every_object_but_full_screen_ones_on_all_layers) {
+TEST_F(dk_frame, the_scroll_offset_moves_every_object_but_full_screen_ones_on_all_layers) {
     struct row {
         std::string name;
         std::int8_t full_screen;
@@ -223,7 +223,7 @@ TEST_F(dk_display, the_scroll_offset_moves_every_object_but_full_screen_ones_on_
     }
 }
 
-TEST_F(dk_display, only_the_shown_layer_is_drawn) {
+TEST_F(dk_frame, only_the_shown_layer_is_drawn) {
     const struct {
         std::int8_t show_layer;
         colour at_layer_0, at_layer_3;
@@ -239,7 +239,7 @@ TEST_F(dk_display, only_the_shown_layer_is_drawn) {
     }
 }
 
-TEST_F(dk_display, the_selected_source_is_centred_and_the_pointer_hangs_at_the_mouse) {
+TEST_F(dk_frame, the_selected_source_is_centred_and_the_pointer_hangs_at_the_mouse) {
     struct row {
         std::string name;
         std::string selected;       // "" none
@@ -270,7 +270,7 @@ TEST_F(dk_display, the_selected_source_is_centred_and_the_pointer_hangs_at_the_m
     }
 }
 
-TEST_F(dk_display, layer_id_texts_show_the_auto_layer_of_every_object) {
+TEST_F(dk_frame, layer_id_texts_show_the_auto_layer_of_every_object) {
     // A white object at (20, 20); the text goes on the window's client
     // area, which the screen covers from (1, 1): its box starts at (19, 19)
     // of the screen.
@@ -309,7 +309,7 @@ TEST_F(dk_display, layer_id_texts_show_the_auto_layer_of_every_object) {
     }
 }
 
-TEST_F(dk_display, the_engine_area_outline_marks_the_view) {
+TEST_F(dk_frame, the_engine_area_outline_marks_the_view) {
     dk.view_width = 100;
     dk.view_height = 50;
     add("white.png", 200, 0, 0);
@@ -330,7 +330,7 @@ TEST_F(dk_display, the_engine_area_outline_marks_the_view) {
     }
 }
 
-TEST_F(dk_display, the_template_lies_behind_the_objects) {
+TEST_F(dk_frame, the_template_lies_behind_the_objects) {
     write_solid("template.png", 300, 200, 0, 0, 200);
     dk_load_map_template(start + "res/template.png");
     add("red.png", 10, 10, -5);
@@ -339,7 +339,7 @@ TEST_F(dk_display, the_template_lies_behind_the_objects) {
     expect_near(100, 100, blue);
 }
 
-TEST_F(dk_display, the_title_is_the_status_line) {
+TEST_F(dk_frame, the_title_is_the_status_line) {
     struct row {
         std::string name;
         bool mouse_inside;
@@ -377,7 +377,7 @@ TEST_F(dk_display, the_title_is_the_status_line) {
     }
 }
 
-TEST_F(dk_display, the_delete_pointer_must_load) {
+TEST_F(dk_frame, the_delete_pointer_must_load) {
     struct row {
         std::string file;
         bool ends;

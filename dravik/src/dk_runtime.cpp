@@ -1,7 +1,7 @@
 // Runtime facilities: the runtime, the decoders the editor uses, the input
 // and sprite devices, the display and the sound device.
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"

@@ -1,9 +1,8 @@
-// Start-up and shell services: the start-up sequence, the event loop pass,
-// the about box, the bootstrap and settings files, the resource folder
-// with its requester, and the quit question.
-#include "dk_const.h"
-#include "dk_vars.h"
+// The program's life around its event loop: the start-up sequence, one
+// pass of the loop, the about box, the bootstrap and settings files, the
+// resource folder with its requester, and the quit question.
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/dialog.h"
 #include "platform/event.h"
 #include "platform/files.h"
@@ -51,7 +50,7 @@ void dk_show_about() {
 void dk_read_bootstrap_file() {
     const std::string path = dk.start_directory + dk_bootstrap_file;
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dk_report(dk_report_missing_file, path);
         return;
     }
@@ -66,7 +65,7 @@ void dk_read_bootstrap_file() {
 
 void dk_read_settings_file(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dk_report(dk_report_missing_file, path);
         return;  // every setting keeps its start value
     }
@@ -121,7 +120,7 @@ void dk_apply_setting(const std::string& keyword, const std::string& value) {
 
 void dk_read_resource_folder() {
     pf_handle file = file_open_read(pf_auto, dk.resource_file);
-    if (file_handle_valid(file)) {
+    if (file != 0) {
         dk.resource_folder = file_read_line(file);
         file_release(file);
         return;
@@ -141,7 +140,7 @@ std::string dk_resource_file_path() {
 // Writes the chosen folder, without a line end, where the start-up reads it.
 static bool write_resource_file(const std::string& path, const std::string& folder) {
     pf_handle file = file_open_new(pf_auto, path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     bool written = file_write_text(file, folder);
     file_flush(file);
     written = written && file_byte_length(file) == static_cast<std::int64_t>(folder.size());

@@ -1,9 +1,8 @@
 // Object definitions as the editor reads them: the definition of every map
 // object (keyword-driven, the picture loaded at "object_source#") and the
 // source list of the resource folder (paired reading, no picture).
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "formats/ovra.h"
 #include "platform/files.h"
 #include "platform/list.h"
@@ -155,7 +154,7 @@ void dk_read_map_object_definition() {
     const bool keep = !kept && file_stamp(path, known.stamp);
 
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         if (found != dk.known_definitions.end()) dk.known_definitions.erase(found);
         report_missing(path);
         return;
@@ -274,7 +273,7 @@ void dk_read_source_definition() {
     dk_source_entry* entry = list_current(dk.sources);
     if (!entry) return;
     pf_handle file = file_open_read(pf_auto, dk.resource_folder + entry->definition_file);
-    if (!file_handle_valid(file)) return;  // the entry keeps its empty and zero fields
+    if (file == 0) return;  // the entry keeps its empty and zero fields
     ovra_line_pair pair;
     while (ovra_read_paired(file, ovra_reader_source_entry, pair)) apply_source_pair(*entry, pair);
     file_release(file);

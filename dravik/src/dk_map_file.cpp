@@ -7,14 +7,12 @@
 #include <new>
 #include <vector>
 
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "formats/worldmap.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/list.h"
-#include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -114,7 +112,7 @@ void dk_save_map(int code) {
     // The file takes its place only when it is complete, so a failed write
     // never destroys the map that was there.
     pf_handle file = file_open_replacement(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         // A cancelled requester stays silent; a map that cannot be created
         // is said so. A missing cache file only costs the undo step.
         if (!cache_file && !path.empty())
@@ -158,20 +156,6 @@ bool dk_offer_to_save() {
 void dk_read_view_size_line(pf_handle file, const std::string& line) {
     if (text_equal(line, worldmap_view_w)) dk.view_width = int32_value(file_read_line(file));
     else if (text_equal(line, worldmap_view_h)) dk.view_height = int32_value(file_read_line(file));
-}
-
-void dk_free_global_sound() {
-    if (!sound_exists(dk.global_sound)) return;
-    sound_stop(dk.global_sound);
-    sound_free(dk.global_sound);
-    dk.global_sound_enabled = 0;
-}
-
-void dk_set_global_sound(const std::string& path) {
-    dk_free_global_sound();  // a second sound replaces the first
-    dk.global_sound_path = path;
-    dk.global_sound = sound_load(pf_auto, path);
-    dk.global_sound_enabled = sound_exists(dk.global_sound) ? 1 : 0;
 }
 
 static void read_auto_layer(const std::string& value) {
@@ -248,7 +232,7 @@ void dk_load_map(int code) {
         if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
     }
     pf_handle file = file_open_read(pf_auto, dk.map_path);
-    if (!file_handle_valid(file)) return;  // map, sound and slots stay as they are
+    if (file == 0) return;  // map, sound and slots stay as they are
 
     // The path stays: a map without a sound line writes it again.
     dk_free_global_sound();

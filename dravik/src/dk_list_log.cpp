@@ -1,7 +1,7 @@
 // The list log: what the source list held at start-up, one block per
 // source entry, written anew at every start.
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/list.h"
@@ -14,7 +14,7 @@ void dk_write_list_log() {
     // The folder "LOG" is not made here: without it there is no log, and
     // nothing is said.
     pf_handle file = file_open_new(pf_auto, dk.start_directory + list_log_file);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     const std::int64_t now = clock_now();
     file_write_line(file, "DEBUG LOG:   LIST SIZE: " + text_from_int(list_count(dk.sources)));
     file_write_line(file, "CREATED: " + clock_format("%dd.%mm.%yyyy", now) + "  TIME: " +

@@ -10,7 +10,7 @@
 
 namespace {
 
-class dk_window_system : public dk_window_fixture {
+class dk_windows : public dk_window_fixture {
 protected:
     // Posts a menu choice of the main window and handles it.
     void choose(std::int64_t id) {
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(dk_window_system, windows_open_with_their_sizes_styles_and_captions) {
+TEST_F(dk_windows, windows_open_with_their_sizes_styles_and_captions) {
     struct row {
         double scale;
         std::int64_t height;          // logical: the main height at the scale
@@ -89,7 +89,7 @@ TEST_F(dk_window_system, windows_open_with_their_sizes_styles_and_captions) {
     }
 }
 
-TEST_F(dk_window_system, menu_file_pairs_become_titles_and_items) {
+TEST_F(dk_windows, menu_file_pairs_become_titles_and_items) {
     struct row {
         std::string keyword;
         std::string caption;
@@ -137,7 +137,7 @@ TEST_F(dk_window_system, menu_file_pairs_become_titles_and_items) {
     }
 }
 
-TEST_F(dk_window_system, the_menu_file_fills_the_bar_in_file_order) {
+TEST_F(dk_windows, the_menu_file_fills_the_bar_in_file_order) {
     const std::vector<std::string> menu = {
         "#DK_MENU_INFO", "Info",  // before any title: on the bar
         "#DK_MENU_TITLE", "FILE",
@@ -186,7 +186,7 @@ TEST_F(dk_window_system, the_menu_file_fills_the_bar_in_file_order) {
     }
 }
 
-TEST_F(dk_window_system, a_chosen_item_reaches_its_action) {
+TEST_F(dk_windows, a_chosen_item_reaches_its_action) {
     write_file("dk/menu.dk", {"#DK_MENU_TITLE", "LAYER", "#DK_LAYER_M3", "Layer -3", "#DK_LAYER_7", "Layer 7",
                               "#DK_SHOW_ACTUAL_LAYER", "Show it", "#DK_MENU_TITLE", "VIEW", "#DK_VIEW_1600_900",
                               "1600"});
@@ -207,7 +207,7 @@ TEST_F(dk_window_system, a_chosen_item_reaches_its_action) {
     EXPECT_EQ(list_count(dk.map_objects), 0) << "a menu click places nothing";
 }
 
-TEST_F(dk_window_system, a_missing_menu_file_asks_whether_to_go_on) {
+TEST_F(dk_windows, a_missing_menu_file_asks_whether_to_go_on) {
     const struct {
         int answer;
         bool ends;
@@ -253,7 +253,7 @@ switches current_switches() {
             dk.auto_layer_on,  dk.auto_layer_label, dk.auto_layer_value, dk.view_width,       dk.view_height};
 }
 
-TEST_F(dk_window_system, menu_items_set_the_switches) {
+TEST_F(dk_windows, menu_items_set_the_switches) {
     const switches start_state = {0, -127, 0, 0, 0, 0, "NO AUTO LAYER", "NO", 1280, 720};
     struct row {
         std::vector<std::int64_t> ids;
@@ -309,7 +309,7 @@ TEST_F(dk_window_system, menu_items_set_the_switches) {
     }
 }
 
-TEST_F(dk_window_system, menu_items_hand_over_to_their_requesters) {
+TEST_F(dk_windows, menu_items_hand_over_to_their_requesters) {
     struct row {
         std::int64_t id;
         std::string first_call;  // "kind:title|" of a requester, "title|text|flags" of a box
@@ -339,7 +339,7 @@ TEST_F(dk_window_system, menu_items_hand_over_to_their_requesters) {
     }
 }
 
-TEST_F(dk_window_system, menu_items_reach_the_map_edits) {
+TEST_F(dk_windows, menu_items_reach_the_map_edits) {
     write_definition("rock.ovra", "rock.png", 8, 8);
     struct row {
         std::string name;
@@ -387,7 +387,7 @@ TEST_F(dk_window_system, menu_items_reach_the_map_edits) {
     }
 }
 
-TEST_F(dk_window_system, template_items_change_its_intensity) {
+TEST_F(dk_windows, template_items_change_its_intensity) {
     const struct {
         std::int64_t id;
         std::int32_t intensity;
@@ -402,7 +402,7 @@ TEST_F(dk_window_system, template_items_change_its_intensity) {
     }
 }
 
-TEST_F(dk_window_system, main_window_events_place_delete_quit_and_draw) {
+TEST_F(dk_windows, main_window_events_place_delete_quit_and_draw) {
     write_definition("rock.ovra", "rock.png", 10, 6);
     struct row {
         std::string name;
@@ -448,7 +448,7 @@ TEST_F(dk_window_system, main_window_events_place_delete_quit_and_draw) {
     }
 }
 
-TEST_F(dk_window_system, maximize_draws_a_frame_at_once) {
+TEST_F(dk_windows, maximize_draws_a_frame_at_once) {
     open_windows();
     event_test_post(event_maximize, dk.main_window, 0);
     dk.event_code = event_wait(0);
@@ -457,7 +457,7 @@ TEST_F(dk_window_system, maximize_draws_a_frame_at_once) {
     EXPECT_EQ(window_caption(dk.main_window).substr(0, 17), "MAP OBJECT ID: 0 ");
 }
 
-TEST_F(dk_window_system, real_clicks_in_the_main_window_place_and_delete) {
+TEST_F(dk_windows, real_clicks_in_the_main_window_place_and_delete) {
     write_definition("rock.ovra", "rock.png", 10, 6);
     write_picture("pointer.png", 4, 4);
     open_windows();
@@ -476,7 +476,7 @@ TEST_F(dk_window_system, real_clicks_in_the_main_window_place_and_delete) {
     EXPECT_EQ(map_summary(), std::vector<std::string>{});
 }
 
-TEST_F(dk_window_system, the_main_window_comes_forward_only_strictly_inside_its_numbers) {
+TEST_F(dk_windows, the_main_window_comes_forward_only_strictly_inside_its_numbers) {
     dk.main_x = 1;
     dk.main_y = 1;
     dk.main_width = 400;
@@ -489,7 +489,7 @@ TEST_F(dk_window_system, the_main_window_comes_forward_only_strictly_inside_its_
     for (const auto& r : rows) EXPECT_EQ(dk_mouse_over_main_window(r.x, r.y), r.inside) << r.x << "," << r.y;
 }
 
-TEST_F(dk_window_system, start_up_opens_the_editor_on_a_resource_folder) {
+TEST_F(dk_windows, start_up_opens_the_editor_on_a_resource_folder) {
     display_enumerate();
     const std::int64_t desktop_w = display_width(0), desktop_h = display_height(0);
     ASSERT_GT(desktop_w, 500);

@@ -5,9 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/input.h"
 #include "platform/list.h"
 #include "platform/random.h"
@@ -15,13 +14,16 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-// Keys of the main window (DirectInput scan codes).
+// Letter keys the platform's key list does not name (DirectInput scan codes).
+enum { scan_code_u = 22, scan_code_r = 19 };
+
+// Keys of the main window.
 enum {
     edit_key_template_fade = key_pad_plus,
     edit_key_template_unfade = key_pad_minus,
     edit_key_place = key_return,
-    edit_key_undo = 22,  // U
-    edit_key_redo = 19,  // R
+    edit_key_undo = scan_code_u,
+    edit_key_redo = scan_code_r,
 };
 
 // Sums of positions from files, the mouse and the scroll offset wrap
@@ -66,38 +68,44 @@ static void place_selected_at_mouse() {
     if (!object) return;
     dk.map_changed = 1;
 
-    object->sprite = sprite_clone(s.sprite, pf_auto);
     // The picture's centre lies under the mouse, where the frame draws it.
     const std::int64_t half_width = sprite_current_width(s.sprite) / 2;
     const std::int64_t half_height = sprite_current_height(s.sprite) / 2;
     object->x = wrap32(window_cursor_x(dk.main_window) - dk.scroll_x - half_width);
     object->y = wrap32(window_cursor_y(dk.main_window) - dk.scroll_y - half_height);
-    object->definition_file = s.definition_file;
-    object->full_screen = s.full_screen;
-    object->auto_layer = s.auto_layer;
-    object->blend = s.blend;
-    object->procedural_base = s.procedural_base;
-    object->procedural_seed = s.procedural_seed;
-    object->procedural_source_name = s.procedural_source_name;
-    object->procedural_x_offset = s.procedural_x_offset;
-    object->procedural_y_offset = s.procedural_y_offset;
-    object->procedural_max_objects = s.procedural_max_objects;
-    object->random_angle = s.random_angle;
-    object->use_shadow = s.use_shadow;
-    object->shadow_intense = s.shadow_intense;
-    object->add_to_quest = s.add_to_quest;
-    object->intensity = wrap32(dk_opaque - static_cast<std::int64_t>(s.transparency));
-    object->do_not_save = 0;
     object->layer = dk.work_layer;
-
-    sprite_set_angle(object->sprite, static_cast<double>(random_up_to(round_half_even(object->random_angle))), 0);
-    if (dk.auto_layer_on == 1) object->layer = object->auto_layer;
-    if (object->full_screen == 1) {
-        sprite_scale_to(object->sprite, dk.view_width, dk.view_height);
-        object->x = 0;
-        object->y = 0;
-    }
+    if (dk.auto_layer_on == 1) object->layer = s.auto_layer;
+    dk_copy_selected_source(*object);
+    // Only a hand-placed base spawns children.
+    object->procedural_max_objects = s.procedural_max_objects;
     dk_save_map(dk_code_cache);  // the undo step of this placement
+}
+
+void dk_copy_selected_source(dk_map_object& object) {
+    const dk_selected_source& s = dk.selected;
+    object.sprite = sprite_clone(s.sprite, pf_auto);
+    object.definition_file = s.definition_file;
+    object.full_screen = s.full_screen;
+    object.auto_layer = s.auto_layer;
+    object.blend = s.blend;
+    object.procedural_base = s.procedural_base;
+    object.procedural_seed = s.procedural_seed;
+    object.procedural_source_name = s.procedural_source_name;
+    object.procedural_x_offset = s.procedural_x_offset;
+    object.procedural_y_offset = s.procedural_y_offset;
+    object.random_angle = s.random_angle;
+    object.use_shadow = s.use_shadow;
+    object.shadow_intense = s.shadow_intense;
+    object.add_to_quest = s.add_to_quest;
+    object.intensity = wrap32(dk_opaque - static_cast<std::int64_t>(s.transparency));
+    object.do_not_save = 0;
+
+    sprite_set_angle(object.sprite, static_cast<double>(random_up_to(round_half_even(object.random_angle))), 0);
+    if (object.full_screen == 1) {
+        sprite_scale_to(object.sprite, dk.view_width, dk.view_height);
+        object.x = 0;
+        object.y = 0;
+    }
 }
 
 void dk_place_object(int code) {

@@ -1,8 +1,7 @@
 // The editor's one reporting routine: a requester per report type, and the
 // decision whether the program goes on.
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/dialog.h"
 #include "platform/runtime.h"
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class dk_template : public dk_fixture {
+class dk_map_template : public dk_fixture {
 protected:
     // A picture of one colour in the resource folder.
     void write_colour_picture(const std::string& name, int width, int height, std::uint8_t r, std::uint8_t g,
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(dk_template, choosing_loads_the_picture_and_a_cancel_removes_it) {
+TEST_F(dk_map_template, choosing_loads_the_picture_and_a_cancel_removes_it) {
     write_picture("template.png", 40, 30);
     write_picture("other.png", 8, 8);
     write_raw("res/broken.png", "not a picture");
@@ -78,7 +78,7 @@ struct fade_step {
     std::int8_t loaded;
 };
 
-TEST_F(dk_template, fading_steps_by_ten_between_zero_and_255_and_hiding_sets_ten) {
+TEST_F(dk_map_template, fading_steps_by_ten_between_zero_and_255_and_hiding_sets_ten) {
     write_picture("template.png", 4, 4);
     const std::vector<fade_step> steps = {
         {fade, 1, 0, 0},  // no template: nothing
@@ -119,7 +119,7 @@ TEST_F(dk_template, fading_steps_by_ten_between_zero_and_255_and_hiding_sets_ten
     }
 }
 
-TEST_F(dk_template, the_template_is_drawn_at_the_scroll_offset_with_its_intensity) {
+TEST_F(dk_map_template, the_template_is_drawn_at_the_scroll_offset_with_its_intensity) {
     const pf_handle window = window_create(pf_auto, 0, 0, 120, 100, "DRAVIK MAIN WINDOW", 0xC80000u);
     ASSERT_NE(window, 0);
     ASSERT_NE(screen_open_in_window(window_native_handle(window), 0, 0, 120, 100, 0, 0, 0, 0), 0);

@@ -3,9 +3,8 @@
 // the selected source and the delete pointer at the mouse, the layer-id
 // texts and the engine-area outline, and the status line in the main
 // window's title. Also loads the delete pointer at start-up.
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/list.h"
@@ -35,13 +34,17 @@ void dk_flip_screen() {
     screen_flip();
 }
 
-// One map object with its blend factors, and its shadow where it has one.
-static void draw_map_object(const dk_map_object& object) {
+void dk_set_drawing_factors(const dk_map_object& object) {
     sprite_set_smoothing(smoothing_bilinear);
     sprite_set_blend_factors(blend_source_alpha, blend_invert_source_alpha);
     // The blend constant is the destination factor; "BlendZero", unknown
     // names and no name at all draw with plain alpha blending.
     if (object.blend > 0) sprite_set_blend_factors(blend_source_alpha, object.blend);
+}
+
+// One map object with its blend factors, and its shadow where it has one.
+static void draw_map_object(const dk_map_object& object) {
+    dk_set_drawing_factors(object);
     const std::int64_t x = static_cast<std::int64_t>(object.x) + dk.scroll_x;
     const std::int64_t y = static_cast<std::int64_t>(object.y) + dk.scroll_y;
     if (dk.show_layer == dk_show_all_layers) {

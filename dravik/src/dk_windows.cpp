@@ -1,9 +1,9 @@
 // The two windows of the editor (the main window with its menu bar and
 // screen, the source window "WORLD OBJECTS"), the menu built from the menu
 // file, the dispatch of window events and the menu items' actions.
-#include "dk_const.h"
-#include "dk_vars.h"
 #include "dravik.h"
+#include "dravik_state.h"
+#include "formats/worldmap.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/files.h"
@@ -42,9 +42,9 @@ enum {
     menu_move_object_size = 32,
     menu_move_per_pixel = 33,
     menu_add_sound = 34,
-    menu_remove_sound = 35,
-    menu_sound_play = 36,
-    menu_sound_stop = 37,
+    menu_remove_sound = dk_menu_remove_sound,
+    menu_sound_play = dk_menu_sound_play,
+    menu_sound_stop = dk_menu_sound_stop,
     menu_raster_yes = 38,
     menu_raster_no = 39,
     menu_auto_layer_on = 40,
@@ -88,22 +88,22 @@ static const menu_keyword menu_keywords[] = {
     {"#DK_MENU_REDO", menu_redo},
     {"#DK_MENU_UNDO", menu_undo},
     {"#DK_MENU_NEW", menu_new},
-    {"#DK_LAYER_M1", 9},
-    {"#DK_LAYER_M2", 10},
-    {"#DK_LAYER_M3", 11},
-    {"#DK_LAYER_M4", 12},
-    {"#DK_LAYER_M5", 13},
-    {"#DK_LAYER_0", 14},
-    {"#DK_LAYER_1", 15},
-    {"#DK_LAYER_2", 16},
-    {"#DK_LAYER_3", 17},
-    {"#DK_LAYER_4", 18},
-    {"#DK_LAYER_5", 19},
-    {"#DK_LAYER_6", 20},
-    {"#DK_LAYER_7", 21},
-    {"#DK_LAYER_8", 22},
-    {"#DK_LAYER_9", 23},
-    {"#DK_LAYER_10", 24},
+    {"#DK_LAYER_M1", menu_layer_m1},
+    {"#DK_LAYER_M2", menu_layer_m1 + 1},
+    {"#DK_LAYER_M3", menu_layer_m1 + 2},
+    {"#DK_LAYER_M4", menu_layer_m1 + 3},
+    {"#DK_LAYER_M5", menu_layer_m5},
+    {"#DK_LAYER_0", menu_layer_0},
+    {"#DK_LAYER_1", menu_layer_0 + 1},
+    {"#DK_LAYER_2", menu_layer_0 + 2},
+    {"#DK_LAYER_3", menu_layer_0 + 3},
+    {"#DK_LAYER_4", menu_layer_0 + 4},
+    {"#DK_LAYER_5", menu_layer_0 + 5},
+    {"#DK_LAYER_6", menu_layer_0 + 6},
+    {"#DK_LAYER_7", menu_layer_0 + 7},
+    {"#DK_LAYER_8", menu_layer_0 + 8},
+    {"#DK_LAYER_9", menu_layer_0 + 9},
+    {"#DK_LAYER_10", menu_layer_10},
     {"#DK_SHOW_ACTUAL_LAYER", menu_show_actual_layer},
     {"#DK_SHOW_ALL_LAYER", menu_show_all_layer},
     {"#DK_MENU_SHOW_LAYER_ID", menu_show_layer_id},
@@ -196,7 +196,7 @@ void dk_add_menu_entry(const std::string& caption, const std::string& keyword) {
 
 void dk_build_menu(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dk_report(dk_report_missing_file, path);  // Yes: the menu bar stays empty
         return;
     }
@@ -284,12 +284,12 @@ void dk_on_menu() {
     case menu_auto_layer_on:
         dk.auto_layer_on = 1;
         dk.auto_layer_label = auto_layer_on_label;
-        dk.auto_layer_value = "YES";
+        dk.auto_layer_value = worldmap_auto_layer_yes;
         break;
     case menu_auto_layer_off:
         dk.auto_layer_on = 0;
         dk.auto_layer_label = dk_label_no_auto_layer;
-        dk.auto_layer_value = "NO";
+        dk.auto_layer_value = worldmap_auto_layer_no;
         break;
     case menu_info: dk_show_about(); break;
     case menu_start_procedural: dk_run_procedural(); break;
