@@ -69,6 +69,59 @@ TEST_F(Shell, SettingsFile) {
     EXPECT_TRUE(dialog_script_calls().empty());
 }
 
+// A second start in the same process (as the tests make) must not keep
+// anything of the first: every field goes back to its start value.
+TEST_F(Shell, StateResetGivesEveryStartValue) {
+    smith.start_directory = "/elsewhere/";
+    smith.settings_file_name = "other.ini";
+    smith.title_base = "T";
+    smith.quit_flag = smith_quit_now;
+    smith.last_event = event_menu;
+    smith.dna_file_name = "dna.ovra";
+    smith.wait_time = 20;
+    smith.menu_file_path = "menu.txt";
+    smith.field_count = 40;
+    smith.window_width = 640;
+    smith.window_height = 480;
+    smith.current_definition_path = "a/b.ovra";
+    smith.current_definition_name = "b";
+    smith.picked_source = "a/b.png";
+    smith.picked_name = "b";
+    smith.picked_type = "png";
+    smith.default_extension = ".txt";
+    smith.form_font = 7;
+    smith.open_requester_title = "OPEN";
+    smith_state_reset();
+
+    const struct {
+        const char* field;
+        std::string value;
+        std::string expected;
+    } rows[] = {
+        {"start_directory", smith.start_directory, path_working_dir()},
+        {"settings_file_name", smith.settings_file_name, "ini.ini"},
+        {"title_base", smith.title_base, "INFORMATION IS MISSING!INISCRIPT MAY BE DAMAGED..."},
+        {"quit_flag", std::to_string(smith.quit_flag), "0"},
+        {"last_event", std::to_string(smith.last_event), "0"},
+        {"dna_file_name", smith.dna_file_name, ""},
+        {"wait_time", std::to_string(smith.wait_time), "0"},
+        {"menu_file_path", smith.menu_file_path, ""},
+        {"field_count", std::to_string(smith.field_count), "1"},
+        {"window_width", std::to_string(smith.window_width), "0"},
+        {"window_height", std::to_string(smith.window_height), "0"},
+        {"current_definition_path", smith.current_definition_path, ""},
+        {"current_definition_name", smith.current_definition_name, ""},
+        {"picked_source", smith.picked_source, ""},
+        {"picked_name", smith.picked_name, ""},
+        {"picked_type", smith.picked_type, ""},
+        {"default_extension", smith.default_extension, ".ovra"},
+        {"form_font", std::to_string(smith.form_font), "0"},
+        {"open_requester_title", smith.open_requester_title, ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.value, r.expected) << r.field;
+    EXPECT_EQ(smith.start_directory, start);
+}
+
 TEST_F(Shell, ReportCodes) {
     const struct {
         int code;
