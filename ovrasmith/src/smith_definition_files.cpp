@@ -59,7 +59,8 @@ void save_form_as_file(const std::string& path) {
 bool is_same_file(const std::string& a, const std::string& b) { return text_equal(a, b) || file_same(a, b); }
 
 bool is_template_file(const std::string& path) {
-    return is_same_file(path, smith.dna_file_name) || is_same_file(path, smith.start_directory + smith_default_dna_name);
+    return is_same_file(path, smith.dna_file_name) ||
+           is_same_file(path, smith.start_directory + smith_default_dna_name);
 }
 
 // Save DNA starts beside the picked picture, where the world editor and the

@@ -39,7 +39,8 @@ void smith_open_main_window() {
     // The free memory in the title tells at a glance how the machine stood
     // when the editor started.
     std::string title = smith.title_base + " " + text_from_int(sysinfo_memory(sysinfo_memory_available));
-    if (window_create(smith_main_window, 0, 0, smith.window_width, smith.window_height, title, smith_main_window_style) == 0)
+    if (window_create(smith_main_window, 0, 0, smith.window_width, smith.window_height, title,
+                      smith_main_window_style) == 0)
         smith_report(smith_msg_no_window);
     if (gadget_target_window(window_native_handle(smith_main_window)) == 0) smith_report(smith_msg_no_window);
     smith_build_form();
