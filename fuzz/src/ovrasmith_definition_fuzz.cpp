@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_call([&] {
         ovrasmith_fuzz_reset(true);
         dialog_script_path(path);
-        ovra_open_definition();
+        smith_open_definition();
     });
     file_release_all();
     return 0;

@@ -16,18 +16,18 @@
 constexpr std::int32_t ovrasmith_fuzz_field_count = 40;
 
 inline void ovrasmith_fuzz_open_form() {
-    if (window_exists(ovra_main_window)) return;
-    window_create(ovra_main_window, 0, 0, 1300, 700, "fuzz", 0xCF0000u);
-    gadget_target_window(window_native_handle(ovra_main_window));
-    ovra_build_form();
+    if (window_exists(smith_main_window)) return;
+    window_create(smith_main_window, 0, 0, 1300, 700, "fuzz", smith_main_window_style);
+    gadget_target_window(window_native_handle(smith_main_window));
+    smith_build_form();
 }
 
 inline void ovrasmith_fuzz_reset(bool with_form) {
     fuzz_start_dir();
-    ovra_state_reset();
-    ovra.start_directory = fuzz_start_dir();
+    smith_state_reset();
+    smith.start_directory = fuzz_start_dir();
     if (!with_form) return;
-    ovra.field_count = ovrasmith_fuzz_field_count;
+    smith.field_count = ovrasmith_fuzz_field_count;
     ovrasmith_fuzz_open_form();
 }
 

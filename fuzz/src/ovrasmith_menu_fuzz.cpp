@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz_write_input("ovra_menu.txt", data, size);
     fuzz_call([&] {
         ovrasmith_fuzz_reset(false);
-        ovra_build_menu(path);
+        smith_build_menu(path);
     });
     runtime_release_all();
     return 0;

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz_write_input("dna.ovra", data, size);
     fuzz_call([&] {
         ovrasmith_fuzz_reset(true);
-        ovra.dna_file_name = path;
-        ovra_load_definition_file(ovra.dna_file_name);
+        smith.dna_file_name = path;
+        smith_load_definition_file(smith.dna_file_name);
     });
     file_release_all();
     return 0;

@@ -8,7 +8,7 @@
 #include "../../platform/tests/read_only_folder.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
-#include "ovra_fixture.h"
+#include "smith_fixture.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/files_testing.h"
@@ -16,20 +16,20 @@
 
 namespace {
 
-class DefinitionFiles : public ovra_fixture {
+class DefinitionFiles : public smith_fixture {
 protected:
     // Handles every event waiting (typed text, clicks) as the loop would.
     static void handle_waiting_events() {
         for (int i = 0; i < 1000; ++i) {
             int code = event_wait(0);
             if (code == 0) break;
-            ovra_on_event(code);
+            smith_on_event(code);
         }
     }
 
     // Chooses a menu item as the loop gets it from the menu bar.
     static void choose(std::int64_t item) {
-        event_test_post(event_menu, ovra_main_window, item);
+        event_test_post(event_menu, smith_main_window, item);
         handle_waiting_events();
     }
 
@@ -48,7 +48,7 @@ const char* const save_patterns = "|AIFILE (*ovra)|*.ovra";
 
 TEST_F(DefinitionFiles, OpenEditAndSave) {
     write_setup({"object_source#", "", "object_file#", "", "object_type#", "", "object_transparency.l", "0"}, 9);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     write_file("defs/tree.ovra", {"object_source#", "C:\\pics\\tree.png", "object_file#", "tree", "object_type#", "png",
                                   "object_transparency.l", "0"},
                "\n");
@@ -56,21 +56,21 @@ TEST_F(DefinitionFiles, OpenEditAndSave) {
     clear_calls();
 
     dialog_script_path(start + "defs/tree.ovra");
-    choose(ovra_item_open);
-    EXPECT_EQ(call_summary(), (ovra_lines{"open:OPEN DEFINITION||AIFILE (*.*)|*.*",
+    choose(smith_item_open);
+    EXPECT_EQ(call_summary(), (smith_lines{"open:OPEN DEFINITION||AIFILE (*.*)|*.*",
                                           "Information OVRA:|" + start + "defs/tree.ovra\nLoaded|0"}))
         << "the picture beside the definition is found: no image error";
-    EXPECT_EQ(form_texts(), (ovra_lines{"object_source#", "C:\\pics\\tree.png", "object_file#", "tree",
+    EXPECT_EQ(form_texts(), (smith_lines{"object_source#", "C:\\pics\\tree.png", "object_file#", "tree",
                                         "object_type#", "png", "object_transparency.l", "0"}));
-    EXPECT_EQ(ovra.current_definition_name, "tree");
-    EXPECT_EQ(ovra.current_definition_path, start + "defs/tree.ovra");
-    EXPECT_EQ(window_caption(ovra_main_window), "tree");
+    EXPECT_EQ(smith.current_definition_name, "tree");
+    EXPECT_EQ(smith.current_definition_path, start + "defs/tree.ovra");
+    EXPECT_EQ(window_caption(smith_main_window), "tree");
 
     // The designer types a transparency of 55 into field 8 (slot 7: x 8, y 168).
     gadget_write_text(8, "");
-    input_inject_mouse_move(ovra_main_window, 100, 177);
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, true);
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, false);
+    input_inject_mouse_move(smith_main_window, 100, 177);
+    input_inject_mouse_button(smith_main_window, mouse_button_left, true);
+    input_inject_mouse_button(smith_main_window, mouse_button_left, false);
     input_inject_text("55");
     handle_waiting_events();
     ASSERT_EQ(gadget_read_text(8), "55");
@@ -78,13 +78,13 @@ TEST_F(DefinitionFiles, OpenEditAndSave) {
 
     clear_calls();
     dialog_script_path(start + "defs/tree2.ovra");
-    choose(ovra_item_save_as);
-    EXPECT_EQ(call_summary(), (ovra_lines{save_requester + std::string("tree.ovra") + save_patterns,
+    choose(smith_item_save_as);
+    EXPECT_EQ(call_summary(), (smith_lines{save_requester + std::string("tree.ovra") + save_patterns,
                                           "Information OVRA:|" + start + "defs/tree2.ovra\nCreated|0"}));
     EXPECT_EQ(read_file("defs/tree2.ovra"),
               "object_source#\r\nC:\\pics\\tree.png\r\nobject_file#\r\ntree\r\nobject_type#\r\npng\r\n"
               "object_transparency.l\r\n55\r\n");
-    EXPECT_EQ(ovra.current_definition_path, start + "defs/tree2.ovra");
+    EXPECT_EQ(smith.current_definition_path, start + "defs/tree2.ovra");
 
     // The shared reader finds every keyword with its value.
     pf_handle file = file_open_read(pf_auto, start + "defs/tree2.ovra");
@@ -119,8 +119,8 @@ TEST_F(DefinitionFiles, SavedLines) {
     const struct {
         const char* label;
         std::int32_t field_count;
-        ovra_lines form;
-        ovra_lines written;
+        smith_lines form;
+        smith_lines written;
     } rows[] = {
         {"every field in order", 5, {"a", "1", "b", "2"}, {"a", "1", "b", "2"}},
         {"placeholder pair left out", 13,
@@ -147,9 +147,9 @@ TEST_F(DefinitionFiles, SavedLines) {
         clear_calls();
         std::filesystem::remove(start_dir / "out.ovra");  // each row saves a new file, asked about nothing
         dialog_script_path(start + "out.ovra");
-        ovra_save_definition_as("");
-        EXPECT_EQ(ovra_crlf_lines(read_file("out.ovra")), r.written) << r.label;
-        EXPECT_EQ(call_summary(), (ovra_lines{save_requester + std::string(".ovra") + save_patterns,
+        smith_save_definition_as("");
+        EXPECT_EQ(smith_crlf_lines(read_file("out.ovra")), r.written) << r.label;
+        EXPECT_EQ(call_summary(), (smith_lines{save_requester + std::string(".ovra") + save_patterns,
                                               "Information OVRA:|" + start + "out.ovra\nCreated|0"}))
             << r.label;
         runtime_release_all();
@@ -161,7 +161,7 @@ TEST_F(DefinitionFiles, SavingOverALongerFileLeavesOnlyTheNewLines) {
     open_form(3);
     set_form_texts({"x", "9"});
     dialog_script_path(start + "out.ovra");
-    ovra_save_definition_as("out");
+    smith_save_definition_as("out");
     EXPECT_EQ(read_file("out.ovra"), "x\r\n9\r\n");
     EXPECT_EQ(dialog_script_calls()[0].default_path, "out.ovra");
 }
@@ -169,19 +169,19 @@ TEST_F(DefinitionFiles, SavingOverALongerFileLeavesOnlyTheNewLines) {
 TEST_F(DefinitionFiles, SaveDnaThatCannotCreateItsFile) {
     open_form(3);
     set_form_texts({"x", "9"});
-    ovra.current_definition_path = "before.ovra";
+    smith.current_definition_path = "before.ovra";
 
     // Cancelled: nothing to create and nothing to report.
-    ovra_save_definition_as("x");
-    EXPECT_EQ(call_summary(), ovra_lines{save_requester + std::string("x.ovra") + save_patterns});
-    EXPECT_EQ(ovra.current_definition_path, "before.ovra");
+    smith_save_definition_as("x");
+    EXPECT_EQ(call_summary(), smith_lines{save_requester + std::string("x.ovra") + save_patterns});
+    EXPECT_EQ(smith.current_definition_path, "before.ovra");
 
     clear_calls();
     dialog_script_path(start + "no/such/folder/x.ovra");
-    ovra_save_definition_as("x");
-    EXPECT_EQ(call_summary(), (ovra_lines{save_requester + std::string("x.ovra") + save_patterns,
+    smith_save_definition_as("x");
+    EXPECT_EQ(call_summary(), (smith_lines{save_requester + std::string("x.ovra") + save_patterns,
                                           "ERROR_ OVRA:|Can not create file:" + start + "no/such/folder/x.ovra|0"}));
-    EXPECT_EQ(ovra.current_definition_path, start + "no/such/folder/x.ovra");
+    EXPECT_EQ(smith.current_definition_path, start + "no/such/folder/x.ovra");
 }
 
 TEST_F(DefinitionFiles, SaveWithoutRequester) {
@@ -198,9 +198,9 @@ TEST_F(DefinitionFiles, SaveWithoutRequester) {
     for (const auto& r : rows) {
         open_form(3);
         set_form_texts({"x", "9"});
-        ovra.dna_file_name = "dna.ovra";
-        ovra.current_definition_name = "tree";
-        ovra.current_definition_path = r.current_path == "<dna>"       ? "dna.ovra"
+        smith.dna_file_name = "dna.ovra";
+        smith.current_definition_name = "tree";
+        smith.current_definition_path = r.current_path == "<dna>"       ? "dna.ovra"
                                        : r.current_path == "<default>" ? start + "ovra.ovra"
                                        : r.current_path.empty()        ? ""
                                                                        : start + r.current_path;
@@ -208,14 +208,14 @@ TEST_F(DefinitionFiles, SaveWithoutRequester) {
         write_file("ovra.ovra", {"k", ""});
         clear_calls();
         dialog_script_path(start + "chosen.ovra");
-        ovra_save_definition();
+        smith_save_definition();
         if (r.asks) {
             EXPECT_EQ(call_summary()[0], save_requester + std::string("tree.ovra") + save_patterns) << r.label;
             EXPECT_EQ(read_file("chosen.ovra"), "x\r\n9\r\n") << r.label;
             EXPECT_EQ(read_file("dna.ovra"), "k\r\nv\r\n") << r.label;
             EXPECT_EQ(read_file("ovra.ovra"), "k\r\n\r\n") << r.label;
         } else {
-            EXPECT_EQ(call_summary(), ovra_lines{"Information OVRA:|" + start + r.current_path + "\nCreated|0"})
+            EXPECT_EQ(call_summary(), smith_lines{"Information OVRA:|" + start + r.current_path + "\nCreated|0"})
                 << r.label;
             EXPECT_EQ(read_file(r.current_path), "x\r\n9\r\n") << r.label;
         }
@@ -226,9 +226,9 @@ TEST_F(DefinitionFiles, SaveWithoutRequester) {
 
 TEST_F(DefinitionFiles, OpenThatLoadsNothingChangesNothing) {
     write_setup({"a", "1", "b", "2"}, 5);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
-    ovra.current_definition_name = "kept";
-    window_set_caption(ovra_main_window, "kept title");
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
+    smith.current_definition_name = "kept";
+    window_set_caption(smith_main_window, "kept title");
     const struct {
         const char* label;
         std::string answer;  // "" cancels
@@ -236,67 +236,67 @@ TEST_F(DefinitionFiles, OpenThatLoadsNothingChangesNothing) {
     for (const auto& r : rows) {
         clear_calls();
         if (!r.answer.empty()) dialog_script_path(r.answer);
-        choose(ovra_item_open);
-        EXPECT_EQ(call_summary(), ovra_lines{"open:OPEN DEFINITION||AIFILE (*.*)|*.*"}) << r.label;
-        EXPECT_EQ(form_texts(), (ovra_lines{"a", "1", "b", "2"})) << r.label;
-        EXPECT_EQ(ovra.current_definition_name, "kept") << r.label;
-        EXPECT_EQ(ovra.current_definition_path, "dna.ovra") << r.label;
-        EXPECT_EQ(window_caption(ovra_main_window), "kept title") << r.label;
+        choose(smith_item_open);
+        EXPECT_EQ(call_summary(), smith_lines{"open:OPEN DEFINITION||AIFILE (*.*)|*.*"}) << r.label;
+        EXPECT_EQ(form_texts(), (smith_lines{"a", "1", "b", "2"})) << r.label;
+        EXPECT_EQ(smith.current_definition_name, "kept") << r.label;
+        EXPECT_EQ(smith.current_definition_path, "dna.ovra") << r.label;
+        EXPECT_EQ(window_caption(smith_main_window), "kept title") << r.label;
     }
 }
 
 TEST_F(DefinitionFiles, TheDefaultBaseItemOffersItsFile) {
     write_setup({"a", "1"}, 3);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     write_file("velisar.ovra", {"base", "7"});
     clear_calls();
     dialog_script_path(start + "velisar.ovra");
-    choose(ovra_item_open_default_base);
+    choose(smith_item_open_default_base);
     ASSERT_FALSE(dialog_script_calls().empty());
     EXPECT_EQ(dialog_script_calls()[0].default_path, start + "velisar.ovra");
-    EXPECT_EQ(form_texts(), (ovra_lines{"base", "7"}));
-    EXPECT_EQ(window_caption(ovra_main_window), "velisar");
+    EXPECT_EQ(form_texts(), (smith_lines{"base", "7"}));
+    EXPECT_EQ(window_caption(smith_main_window), "velisar");
 }
 
 TEST_F(DefinitionFiles, DefaultDnaFile) {
     write_setup({"a", "1", "b", "2", "c"}, 6);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
-    ASSERT_EQ(form_texts(), (ovra_lines{"a", "1", "b", "2", "c"}));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
+    ASSERT_EQ(form_texts(), (smith_lines{"a", "1", "b", "2", "c"}));
     clear_calls();
 
-    choose(ovra_item_save_default_dna);
+    choose(smith_item_save_default_dna);
     EXPECT_EQ(read_file("ovra.ovra"), "a\r\n\r\nb\r\n\r\nc\r\n\r\n");
-    EXPECT_EQ(call_summary(), ovra_lines{"Information OVRA:|" + start + "ovra.ovra\nCreated|0"});
+    EXPECT_EQ(call_summary(), smith_lines{"Information OVRA:|" + start + "ovra.ovra\nCreated|0"});
 
     // Loading it back fills the keyword column and empties the values.
     set_form_texts({"x", "9", "y", "8", "z"});
     clear_calls();
-    choose(ovra_item_load_default_dna);
-    EXPECT_EQ(form_texts(), (ovra_lines{"a", "", "b", "", "c"}));
-    EXPECT_EQ(call_summary(), ovra_lines{"Information OVRA:|" + start + "ovra.ovra\nLoaded|0"});
-    EXPECT_EQ(ovra.current_definition_path, start + "ovra.ovra");
+    choose(smith_item_load_default_dna);
+    EXPECT_EQ(form_texts(), (smith_lines{"a", "", "b", "", "c"}));
+    EXPECT_EQ(call_summary(), smith_lines{"Information OVRA:|" + start + "ovra.ovra\nLoaded|0"});
+    EXPECT_EQ(smith.current_definition_path, start + "ovra.ovra");
 
     // A placeholder keyword is written like any other text; saving the
     // loaded default DNA leaves its pair out whole.
     set_form_texts({"a", "1", "OVRA_KEYWORD", "OVRA_VALUE", "c"});
-    ovra_save_default_dna_in_start_dir();
+    smith_save_default_dna_in_start_dir();
     EXPECT_EQ(read_file("ovra.ovra"), "a\r\n\r\nOVRA_KEYWORD\r\n\r\nc\r\n\r\n");
-    choose(ovra_item_load_default_dna);
+    choose(smith_item_load_default_dna);
     dialog_script_path(start + "out.ovra");
-    ovra_save_definition_as("");
+    smith_save_definition_as("");
     EXPECT_EQ(read_file("out.ovra"), "a\r\n\r\nc\r\n") << "no pair goes out of step";
 
     // A folder that cannot take the file.
     clear_calls();
-    ovra_save_default_dna(start + "missing/");
-    EXPECT_EQ(call_summary(), ovra_lines{"ERROR_ OVRA:|Can not create file:" + start + "missing/ovra.ovra|0"});
+    smith_save_default_dna(start + "missing/");
+    EXPECT_EQ(call_summary(), smith_lines{"ERROR_ OVRA:|Can not create file:" + start + "missing/ovra.ovra|0"});
 }
 
 TEST_F(DefinitionFiles, SavedFormReadsBackIntoTheForm) {
     const struct {
         const char* label;
-        ovra_lines form;
-        ovra_lines read_back;
+        smith_lines form;
+        smith_lines read_back;
     } rows[] = {
         {"whole form", {"a", "1", "b", "2", "c", "3"}, {"a", "1", "b", "2", "c", "3"}},
         {"an empty pair ends the definition on reading", {"a", "1", "", "", "c", "3"}, {"a", "1", "", "", "", ""}},
@@ -306,9 +306,9 @@ TEST_F(DefinitionFiles, SavedFormReadsBackIntoTheForm) {
         open_form(7);
         set_form_texts(r.form);
         dialog_script_path(start + "round.ovra");
-        ovra_save_definition_as("");
+        smith_save_definition_as("");
         set_form_texts({"old", "old", "old", "old", "old", "old"});
-        ovra_load_definition_file(start + "round.ovra");
+        smith_load_definition_file(start + "round.ovra");
         EXPECT_EQ(form_texts(), r.read_back) << r.label;
         runtime_release_all();
     }
@@ -320,7 +320,7 @@ TEST_F(DefinitionFiles, SaveAsksBeforeItTouchesTheTemplateHoweverItWasOpened) {
     const std::string dna_bytes = "object_file#\r\n\r\nOVRA_KEYWORD\r\nOVRA_VALUE\r\n";
     write_setup({}, 5);
     write_raw("dna.ovra", dna_bytes);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     std::filesystem::create_directories(start_dir / "links");
     std::filesystem::create_symlink(start_dir / "dna.ovra", start_dir / "links/template.ovra");
     const struct {
@@ -335,8 +335,8 @@ TEST_F(DefinitionFiles, SaveAsksBeforeItTouchesTheTemplateHoweverItWasOpened) {
     };
     for (const auto& r : rows) {
         dialog_script_path(r.opened);
-        choose(ovra_item_open);
-        ASSERT_EQ(ovra.current_definition_path, r.opened) << r.label;
+        choose(smith_item_open);
+        ASSERT_EQ(smith.current_definition_path, r.opened) << r.label;
         set_form_texts({"object_file#", "tree", "object_type#", "png"});
 
         // Save offers the requester; the template chosen there is replaced
@@ -344,8 +344,8 @@ TEST_F(DefinitionFiles, SaveAsksBeforeItTouchesTheTemplateHoweverItWasOpened) {
         clear_calls();
         dialog_script_path(r.opened);
         dialog_script_replace(false);
-        choose(ovra_item_save);
-        EXPECT_EQ(call_summary(), (ovra_lines{save_requester + r.offered + save_patterns,
+        choose(smith_item_save);
+        EXPECT_EQ(call_summary(), (smith_lines{save_requester + r.offered + save_patterns,
                                               "replace:Save DNA|" + r.opened + "|"}))
             << r.label;
         EXPECT_EQ(read_file("dna.ovra"), dna_bytes) << r.label;
@@ -354,7 +354,7 @@ TEST_F(DefinitionFiles, SaveAsksBeforeItTouchesTheTemplateHoweverItWasOpened) {
     clear_calls();
     dialog_script_path(start + "dna.ovra");
     dialog_script_replace(true);
-    choose(ovra_item_save_as);
+    choose(smith_item_save_as);
     EXPECT_EQ(read_file("dna.ovra"), "object_file#\r\ntree\r\nobject_type#\r\npng\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(start_dir / "links/template.ovra"));
 }
@@ -370,18 +370,18 @@ TEST_F(DefinitionFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
         {"Save DNA", "def.ovra",
          [](const std::string& folder) {
              dialog_script_path(folder + "def.ovra");
-             ovra_save_definition_as("def");
+             smith_save_definition_as("def");
          }},
         {"Save", "def.ovra",
          [](const std::string& folder) {
-             ovra.current_definition_path = folder + "def.ovra";
-             ovra_save_definition();
+             smith.current_definition_path = folder + "def.ovra";
+             smith_save_definition();
          }},
-        {"the default DNA file", "ovra.ovra", [](const std::string& folder) { ovra_save_default_dna(folder); }},
+        {"the default DNA file", "ovra.ovra", [](const std::string& folder) { smith_save_default_dna(folder); }},
         {"the structure snippet", "def.snip",
          [](const std::string& folder) {
              dialog_script_path(folder + "def.snip");
-             ovra_write_structure_snippet();
+             smith_write_structure_snippet();
          }},
     };
     const char* failures[] = {"a full disk", "a read-only folder"};
@@ -401,10 +401,10 @@ TEST_F(DefinitionFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
                 read_only_folder locked(start_dir / "out");
                 way.save(folder);
             }
-            ovra_lines boxes;
+            smith_lines boxes;
             for (const pf_dialog_call& c : dialog_script_calls())
                 if (c.kind == dialog_kind_message) boxes.push_back(c.title + "|" + c.text);
-            EXPECT_EQ(boxes, ovra_lines{"ERROR_ OVRA:|Can not create file:" + folder + way.file}) << label;
+            EXPECT_EQ(boxes, smith_lines{"ERROR_ OVRA:|Can not create file:" + folder + way.file}) << label;
             EXPECT_EQ(read_file("out/" + way.file), old_bytes) << label;
             EXPECT_FALSE(exists("out/" + way.file + ".part")) << label;
         }
@@ -418,37 +418,37 @@ TEST_F(DefinitionFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
 
 TEST_F(DefinitionFiles, SaveDnaStartsBesideThePickedPicture) {
     write_setup({"object_source#", "", "object_file#", ""}, 5);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     write_picture("pics/tree.png", 4, 4);
     clear_calls();
-    choose(ovra_item_save_as);
+    choose(smith_item_save_as);
     EXPECT_EQ(call_summary()[0], save_requester + std::string(".ovra") + save_patterns) << "no picture yet";
 
     dialog_script_path(start + "pics/tree.png");
-    choose(ovra_item_pick_graphic);
+    choose(smith_item_pick_graphic);
     clear_calls();
-    choose(ovra_item_save_as);
+    choose(smith_item_save_as);
     EXPECT_EQ(call_summary()[0], save_requester + start + "pics/tree.ovra" + save_patterns);
 }
 
 TEST_F(DefinitionFiles, TheTemplatesKeywordsStayAsHints) {
     write_setup({"object_source#", "", "object_file#", "", "OVRA_KEYWORD", "OVRA_VALUE", "object_type#", "png"}, 9);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     write_file("short.ovra", {"object_source#", "tree.png"});
     dialog_script_path(start + "short.ovra");
-    choose(ovra_item_open);
-    ASSERT_EQ(form_texts(), (ovra_lines{"object_source#", "tree.png", "", "", "", "", "", ""}));
-    ovra_lines hints;
+    choose(smith_item_open);
+    ASSERT_EQ(form_texts(), (smith_lines{"object_source#", "tree.png", "", "", "", "", "", ""}));
+    smith_lines hints;
     for (pf_handle n = 1; n <= 8; ++n) hints.push_back(gadget_test_hint(n));
-    EXPECT_EQ(hints, (ovra_lines{"object_source#", "object_source#", "object_file#", "object_file#", "", "",
+    EXPECT_EQ(hints, (smith_lines{"object_source#", "object_source#", "object_file#", "object_file#", "", "",
                                  "object_type#", "object_type#"}))
         << "each field of a pair shows the template's keyword of that pair; placeholders give none";
 
     // Hints are never written.
     dialog_script_path(start + "saved.ovra");
-    choose(ovra_item_save_as);
+    choose(smith_item_save_as);
     EXPECT_EQ(read_file("saved.ovra"), "object_source#\r\ntree.png\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-    choose(ovra_item_save_default_dna);
+    choose(smith_item_save_default_dna);
     EXPECT_EQ(read_file("ovra.ovra"), "object_source#\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
@@ -461,14 +461,14 @@ std::string example_folder() {
 TEST_F(DefinitionFiles, TheSampleSetupOffersEveryKeyword) {
     for (const char* name : {"ini.ini", "dna.ovra", "ovra.ovra", "ovra_menu.txt"})
         std::filesystem::copy_file(example_folder() + name, start_dir / name);
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
-    EXPECT_EQ(call_summary(), ovra_lines{"Information OVRA:|dna.ovra\nLoaded|0"});
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
+    EXPECT_EQ(call_summary(), smith_lines{"Information OVRA:|dna.ovra\nLoaded|0"});
 
-    ovra_lines form = form_texts();
-    ASSERT_EQ(std::int32_t(form.size()), ovra.field_count - 1) << "the template fills the form";
+    smith_lines form = form_texts();
+    ASSERT_EQ(std::int32_t(form.size()), smith.field_count - 1) << "the template fills the form";
     std::multiset<std::string> keywords;
     for (std::size_t k = 0; k < form.size(); k += 2)
-        if (!ovra_is_placeholder(form[k])) keywords.insert(form[k]);
+        if (!smith_is_placeholder(form[k])) keywords.insert(form[k]);
     for (const ovra_keyword_info& info : ovra_keywords) EXPECT_EQ(keywords.count(info.name), 1u) << info.name;
     EXPECT_EQ(keywords.size(), std::size_t(ovra_keyword_count));
 
@@ -490,13 +490,13 @@ TEST_F(DefinitionFiles, TheSampleSetupOffersEveryKeyword) {
     EXPECT_EQ(read_file("ovra.ovra"), expected);
 
     // The menu offers every item.
-    std::vector<ovra_menu_entry> entries;
-    ASSERT_TRUE(ovra_read_menu_file("ovra_menu.txt", entries));
+    std::vector<smith_menu_entry> entries;
+    ASSERT_TRUE(smith_read_menu_file("ovra_menu.txt", entries));
     std::set<std::int64_t> ids;
-    for (const ovra_menu_entry& e : entries)
-        if (e.kind == ovra_menu_item) ids.insert(e.id);
+    for (const smith_menu_entry& e : entries)
+        if (e.kind == smith_menu_item) ids.insert(e.id);
     EXPECT_EQ(ids, (std::set<std::int64_t>{1, 2, 3, 4, 9, 10, 13, 14, 17, 20}));
-    EXPECT_FALSE(ovra.open_requester_title.empty());
+    EXPECT_FALSE(smith.open_requester_title.empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // picked graphic fills.
 #include "../../platform/src/gui_local.h"
 #include "../../platform/src/window_local.h"
-#include "ovra_fixture.h"
+#include "smith_fixture.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-class Form : public ovra_fixture {};
+class Form : public smith_fixture {};
 
 TEST_F(Form, GridOfFields) {
     const struct {
@@ -29,7 +29,7 @@ TEST_F(Form, GridOfFields) {
     for (const auto& r : rows) {
         open_form(r.field_count);
         EXPECT_EQ(pf_handle(form_texts().size()), r.last_field) << r.field_count;
-        EXPECT_FALSE(ovra_field_exists(r.last_field + 1)) << r.field_count;
+        EXPECT_FALSE(smith_field_exists(r.last_field + 1)) << r.field_count;
         for (const auto& p : r.places) {
             ASSERT_TRUE(gadget_exists(p[0])) << p[0];
             EXPECT_EQ(gadget_x(p[0]), p[1]) << p[0];
@@ -38,22 +38,22 @@ TEST_F(Form, GridOfFields) {
             EXPECT_EQ(gadget_height(p[0]), 19);
         }
         // The frame behind the fields and the preview at the top right.
-        EXPECT_EQ(gadget_x(ovra_form_frame), 1);
-        EXPECT_EQ(gadget_y(ovra_form_frame), 20);
-        EXPECT_EQ(gadget_width(ovra_form_frame), 1298);
-        EXPECT_EQ(gadget_height(ovra_form_frame), 625);
-        EXPECT_TRUE(gadget_exists(ovra_preview_gadget));
+        EXPECT_EQ(gadget_x(smith_form_frame), 1);
+        EXPECT_EQ(gadget_y(smith_form_frame), 20);
+        EXPECT_EQ(gadget_width(smith_form_frame), 1298);
+        EXPECT_EQ(gadget_height(smith_form_frame), 625);
+        EXPECT_TRUE(gadget_exists(smith_preview_gadget));
         runtime_release_all();
     }
 }
 
 TEST_F(Form, TheFullFormNeverTakesThePreviewForAField) {
-    open_form(ovra_max_field_count);
-    EXPECT_TRUE(gadget_exists(ovra_preview_gadget));
+    open_form(smith_max_field_count);
+    EXPECT_TRUE(gadget_exists(smith_preview_gadget));
     EXPECT_EQ(form_texts().size(), 512u);
     gadget_write_text(512, "object_source#");
-    ovra.picked_source = "/pics/tree.png";
-    ovra_fill_object_fields();
+    smith.picked_source = "/pics/tree.png";
+    smith_fill_object_fields();
     EXPECT_EQ(gadget_read_text(512), "object_source#") << "no field after the last one";
 }
 
@@ -62,7 +62,7 @@ TEST_F(Form, Colours) {
     window_redraw_all();
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
-    ASSERT_TRUE(gui_test_read_window(ovra_main_window, rgba, width, height));
+    ASSERT_TRUE(gui_test_read_window(smith_main_window, rgba, width, height));
     auto at = [&](int x, int y) {
         const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
         return std::int64_t(p[0]) | (std::int64_t(p[1]) << 8) | (std::int64_t(p[2]) << 16);
@@ -82,9 +82,9 @@ TEST_F(Form, FillingFromAFile) {
     const struct {
         const char* label;
         std::int32_t field_count;
-        ovra_lines before;
+        smith_lines before;
         std::string bytes;
-        ovra_lines after;
+        smith_lines after;
     } rows[] = {
         {"pairs in field order", 7, {}, "a\r\n1\r\nb\r\n2\r\n", {"a", "1", "b", "2", "", ""}},
         {"lines are taken whole, blanks included", 5, {}, " object_file# \r\n  tree \r\n\t\r\n#\r\n",
@@ -108,10 +108,10 @@ TEST_F(Form, FillingFromAFile) {
         write_raw("def.ovra", r.bytes);
         pf_handle file = file_open_read(pf_auto, "def.ovra");
         ASSERT_NE(file, 0);
-        ovra_fill_form_from_file(file, "some/where/def.ovra");
+        smith_fill_form_from_file(file, "some/where/def.ovra");
         file_release(file);
         EXPECT_EQ(form_texts(), r.after) << r.label;
-        EXPECT_EQ(ovra.current_definition_path, "some/where/def.ovra") << r.label;
+        EXPECT_EQ(smith.current_definition_path, "some/where/def.ovra") << r.label;
         runtime_release_all();
     }
 }
@@ -119,8 +119,8 @@ TEST_F(Form, FillingFromAFile) {
 TEST_F(Form, PickedGraphicFillsTheReferenceFields) {
     const struct {
         const char* label;
-        ovra_lines before;
-        ovra_lines after;
+        smith_lines before;
+        smith_lines after;
     } rows[] = {
         {"the three reference keywords",
          {"object_source#", "", "object_file#", "old", "object_type#", "", "object_is_active.b", "1"},
@@ -143,10 +143,10 @@ TEST_F(Form, PickedGraphicFillsTheReferenceFields) {
     for (const auto& r : rows) {
         open_form(9);
         set_form_texts(r.before);
-        ovra.picked_source = "/pics/tree.png";
-        ovra.picked_name = "tree";
-        ovra.picked_type = "png";
-        ovra_fill_object_fields();
+        smith.picked_source = "/pics/tree.png";
+        smith.picked_name = "tree";
+        smith.picked_type = "png";
+        smith_fill_object_fields();
         EXPECT_EQ(form_texts(), r.after) << r.label;
         runtime_release_all();
     }
@@ -161,8 +161,8 @@ constexpr int key_left_shift = 42;
 // false when it did not show.
 bool shown_rect(pf_handle gadget, float r[4]) {
     if (!gadget_test_shown_rect(gadget, r)) return false;
-    r[1] -= float(window_client_top(ovra_main_window));
-    r[3] -= float(window_client_top(ovra_main_window));
+    r[1] -= float(window_client_top(smith_main_window));
+    r[3] -= float(window_client_top(smith_main_window));
     return true;
 }
 
@@ -177,21 +177,21 @@ void handle_waiting_events() {
     for (int i = 0; i < 1000; ++i) {
         int code = event_wait(0);
         if (code == 0) break;
-        ovra_on_event(code);
+        smith_on_event(code);
     }
     window_redraw_all();
 }
 
 void click_at(float x, float y) {
-    input_inject_mouse_move(ovra_main_window, std::int64_t(x), std::int64_t(y));
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, true);
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, false);
+    input_inject_mouse_move(smith_main_window, std::int64_t(x), std::int64_t(y));
+    input_inject_mouse_button(smith_main_window, mouse_button_left, true);
+    input_inject_mouse_button(smith_main_window, mouse_button_left, false);
     handle_waiting_events();
 }
 
 void turn_wheel(int x, int y) {
-    input_inject_mouse_move(ovra_main_window, 100, 100);
-    input_inject_mouse_wheel(ovra_main_window, x, y);
+    input_inject_mouse_move(smith_main_window, 100, 100);
+    input_inject_mouse_wheel(smith_main_window, x, y);
     handle_waiting_events();
 }
 
@@ -207,7 +207,7 @@ void press_tab(bool shift) {
 pf_handle field_typed_into(const std::string& mark) {
     input_inject_text(mark);
     handle_waiting_events();
-    for (pf_handle n = 1; ovra_field_exists(n); ++n)
+    for (pf_handle n = 1; smith_field_exists(n); ++n)
         if (gadget_read_text(n).find(mark) != std::string::npos) return n;
     return 0;
 }
@@ -240,10 +240,10 @@ const window_size window_small = {"small", 700, 400};
 
 TEST_F(Form, TheWheelShowsEveryFieldBesideThePreview) {
     for (const window_size& size : {window_1366, window_sample}) {
-        open_form(ovra_max_field_count, size.width, size.height);
+        open_form(smith_max_field_count, size.width, size.height);
         window_redraw_all();
         float preview[4];
-        ASSERT_TRUE(shown_rect(ovra_preview_gadget, preview)) << size.label;
+        ASSERT_TRUE(shown_rect(smith_preview_gadget, preview)) << size.label;
         // The wheel turned down over the form (which cannot move up and
         // down) moves it sideways: every field shows whole at some point,
         // field 512 last, and none under the preview.
@@ -271,8 +271,8 @@ TEST_F(Form, TheWheelShowsEveryFieldBesideThePreview) {
         EXPECT_EQ(gadget_read_text(511), "") << size.label;
         std::filesystem::remove(start_dir / "all.ovra");
         dialog_script_path(start + "all.ovra");
-        ovra_save_definition_as("all");
-        ovra_lines lines = ovra_crlf_lines(read_file("all.ovra"));
+        smith_save_definition_as("all");
+        smith_lines lines = smith_crlf_lines(read_file("all.ovra"));
         ASSERT_EQ(lines.size(), 512u) << size.label;
         EXPECT_EQ(lines[511], "last") << size.label;
         runtime_release_all();
@@ -295,9 +295,9 @@ TEST_F(Form, TabMovesThroughTheFieldsInOrder) {
         {1, true, 512},
     };
     for (const window_size& size : {window_1366, window_sample, window_small}) {
-        open_form(ovra_max_field_count, size.width, size.height);
+        open_form(smith_max_field_count, size.width, size.height);
         for (const auto& r : rows) {
-            set_form_texts(ovra_lines(512, ""));
+            set_form_texts(smith_lines(512, ""));
             click_field(r.from);
             ASSERT_EQ(field_typed_into("a"), r.from) << size.label << ", field " << r.from;
             press_tab(r.shift);
@@ -311,9 +311,9 @@ TEST_F(Form, TabMovesThroughTheFieldsInOrder) {
 TEST_F(Form, AFormThatCannotMakeFieldsGivesUp) {
     // No window takes gadgets (gadget_target_window was never called): no
     // field can be made, each try shows a box, and the form stops trying.
-    ovra.field_count = 5;
-    ASSERT_NE(window_create(ovra_main_window, 0, 0, 800, 600, "form", 0xCF0000u), 0);
-    ovra_build_form();
+    smith.field_count = 5;
+    ASSERT_NE(window_create(smith_main_window, 0, 0, 800, 600, "form", smith_main_window_style), 0);
+    smith_build_form();
     EXPECT_FALSE(gadget_exists(1));
     ASSERT_EQ(dialog_script_calls().size(), 3u);
     EXPECT_EQ(call_summary()[0], "ERROR_ OVRA:|Can not create text field 1|0");

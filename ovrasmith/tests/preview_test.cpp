@@ -82,12 +82,12 @@ protected:
         ASSERT_TRUE(platform_video_ready());
         codec_test_reset();
         for (const char* codec : {"png", "jpeg", "jpeg2000", "tiff", "tga"}) codec_register(codec);
-        ovra_state_reset();
-        ovra.field_count = 11;
-        ASSERT_NE(window_create(ovra_main_window, 0, 0, client_width, 680, "ovra", 0xCF0000u), 0);
-        ASSERT_NE(gadget_target_window(window_native_handle(ovra_main_window)), 0);
-        ovra_build_form();
-        window_set_background(ovra_main_window, 0x323232);
+        smith_state_reset();
+        smith.field_count = 11;
+        ASSERT_NE(window_create(smith_main_window, 0, 0, client_width, 680, "ovra", smith_main_window_style), 0);
+        ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
+        smith_build_form();
+        window_set_background(smith_main_window, 0x323232);
         const char* const keywords[] = {"object_source#", "object_file#", "object_type#", "object_is_light.b",
                                         "object_transparency.l"};
         for (int k = 0; k < 5; ++k) {
@@ -103,7 +103,7 @@ protected:
         image_free_all();
         window_close_all();
         codec_test_reset();
-        ovra_state_reset();
+        smith_state_reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -119,7 +119,7 @@ protected:
 
     void pick(const std::string& answer) {
         dialog_script_path(answer);
-        ovra_pick_object_graphic();
+        smith_pick_object_graphic();
     }
 
     std::vector<std::string> fields() const {
@@ -132,9 +132,9 @@ protected:
     static std::int64_t preview_pixel(int x, int y) {
         std::vector<std::uint8_t> rgba;
         int width = 0, height = 0;
-        EXPECT_TRUE(gui_test_read_window(ovra_main_window, rgba, width, height));
+        EXPECT_TRUE(gui_test_read_window(smith_main_window, rgba, width, height));
         int wx = int(client_width - 202) + x;
-        int wy = window_client_top(ovra_main_window) + 32 + y;
+        int wy = window_client_top(smith_main_window) + 32 + y;
         if (wx < 0 || wy < 0 || wx >= width || wy >= height) return -1;
         const std::uint8_t* p = &rgba[(std::size_t(wy) * width + wx) * 4];
         return std::int64_t(p[0]) | (std::int64_t(p[1]) << 8) | (std::int64_t(p[2]) << 16);
@@ -152,8 +152,8 @@ protected:
 
     // The four quadrants fill the whole 200 x 200 preview.
     static void expect_quadrants(int tolerance) {
-        EXPECT_EQ(image_width(ovra_preview_image), 200);
-        EXPECT_EQ(image_height(ovra_preview_image), 200);
+        EXPECT_EQ(image_width(smith_preview_image), 200);
+        EXPECT_EQ(image_height(smith_preview_image), 200);
         const int at[4][2] = {{10, 10}, {190, 10}, {10, 190}, {190, 190}};
         for (int q = 0; q < 4; ++q) EXPECT_TRUE(shows(preview_pixel(at[q][0], at[q][1]), quadrant[q], tolerance)) << q;
     }
@@ -184,11 +184,11 @@ protected:
 };
 
 TEST_F(PreviewTest, TheFormStartsWithABlankPreviewAtTheTopRight) {
-    ASSERT_TRUE(gadget_exists(ovra_preview_gadget));
-    EXPECT_EQ(gadget_x(ovra_preview_gadget), client_width - 202);
-    EXPECT_EQ(gadget_y(ovra_preview_gadget), 32);
-    EXPECT_EQ(gadget_width(ovra_preview_gadget), 200);
-    EXPECT_EQ(gadget_height(ovra_preview_gadget), 200);
+    ASSERT_TRUE(gadget_exists(smith_preview_gadget));
+    EXPECT_EQ(gadget_x(smith_preview_gadget), client_width - 202);
+    EXPECT_EQ(gadget_y(smith_preview_gadget), 32);
+    EXPECT_EQ(gadget_width(smith_preview_gadget), 200);
+    EXPECT_EQ(gadget_height(smith_preview_gadget), 200);
     expect_solid(black);
     EXPECT_TRUE(shows(preview_pixel(-3, 100), grey50, 0)) << "nothing left of the square";
     EXPECT_TRUE(shows(preview_pixel(100, 201), grey50, 0)) << "nothing below the square";
@@ -210,8 +210,8 @@ TEST_F(PreviewTest, EveryPictureTypePickedIsShownAndNamesTheGraphic) {
     };
     for (const format_case& row : rows) {
         SCOPED_TRACE(row.file_name);
-        image_free(ovra_preview_image);
-        gadget_show_picture(ovra_preview_gadget, 0);
+        image_free(smith_preview_image);
+        gadget_show_picture(smith_preview_gadget, 0);
         dialog_script_begin();
         std::string file = write_picture(row.file_name, quadrant_picture(), row.write);
         pick(file);
@@ -222,11 +222,11 @@ TEST_F(PreviewTest, EveryPictureTypePickedIsShownAndNamesTheGraphic) {
                                                "object_type#",   row.type, "object_is_light.b", "1",
                                                "object_transparency.l", ""};
         EXPECT_EQ(fields(), want);
-        EXPECT_EQ(ovra.picked_source, file);
-        EXPECT_EQ(ovra.picked_name, row.name);
-        EXPECT_EQ(ovra.picked_type, row.type);
-        EXPECT_EQ(ovra.current_definition_name, row.name);
-        EXPECT_EQ(window_caption(ovra_main_window), file);
+        EXPECT_EQ(smith.picked_source, file);
+        EXPECT_EQ(smith.picked_name, row.name);
+        EXPECT_EQ(smith.picked_type, row.type);
+        EXPECT_EQ(smith.current_definition_name, row.name);
+        EXPECT_EQ(window_caption(smith_main_window), file);
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(PreviewTest, NameAndTypeSplitAtTheLastAndTheFirstDot) {
         EXPECT_EQ(gadget_read_text(2), file);
         EXPECT_EQ(gadget_read_text(4), row.name);
         EXPECT_EQ(gadget_read_text(6), row.type);
-        EXPECT_EQ(ovra.current_definition_name, row.name);
+        EXPECT_EQ(smith.current_definition_name, row.name);
     }
 }
 
@@ -307,17 +307,17 @@ TEST_F(PreviewTest, APickThatCannotBeShownBlanksThePreviewAndChangesNothingElse)
         std::filesystem::remove(file);
         if (row.content != "-") std::ofstream(file, std::ios::binary) << row.content;
         if (row.answer) dialog_script_path(file);
-        ovra_pick_object_graphic();
+        smith_pick_object_graphic();
 
         expect_image_error_box();
         expect_solid(black);
-        EXPECT_TRUE(image_exists(ovra_preview_image));
+        EXPECT_TRUE(image_exists(smith_preview_image));
         EXPECT_EQ(fields(), fields_before);
-        EXPECT_EQ(ovra.picked_source, before);
-        EXPECT_EQ(ovra.picked_name, "before");
-        EXPECT_EQ(ovra.picked_type, "png");
-        EXPECT_EQ(ovra.current_definition_name, "before");
-        EXPECT_EQ(window_caption(ovra_main_window), before);
+        EXPECT_EQ(smith.picked_source, before);
+        EXPECT_EQ(smith.picked_name, "before");
+        EXPECT_EQ(smith.picked_type, "png");
+        EXPECT_EQ(smith.current_definition_name, "before");
+        EXPECT_EQ(window_caption(smith_main_window), before);
     }
 }
 
@@ -347,9 +347,9 @@ TEST_F(PreviewTest, AnOpenedDefinitionShowsTheGraphicBesideIt) {
         for (pf_handle n = 1; n <= 10; ++n) {
             gadget_write_text(n, std::size_t(n - 1) < row.form.size() ? row.form[n - 1] : std::string("x"));
         }
-        ovra.current_definition_path = path("def.ovra");
+        smith.current_definition_path = path("def.ovra");
         dialog_script_begin();
-        ovra_preview_from_fields();
+        smith_preview_from_fields();
         if (row.shown) {
             expect_no_box();
             expect_solid(row.want);
@@ -358,20 +358,20 @@ TEST_F(PreviewTest, AnOpenedDefinitionShowsTheGraphicBesideIt) {
             expect_solid(black);
         }
         // The title shows the value last looked up.
-        EXPECT_EQ(window_caption(ovra_main_window), row.form.back());
+        EXPECT_EQ(window_caption(smith_main_window), row.form.back());
     }
 }
 
 TEST_F(PreviewTest, AFormWithoutASourceKeywordKeepsThePreview) {
     pick(write_picture("tree.png", quadrant_picture()));
-    window_set_caption(ovra_main_window, "tree");
+    window_set_caption(smith_main_window, "tree");
     for (pf_handle n = 1; n <= 10; ++n) gadget_write_text(n, n == 1 ? " object_source#" : "tree.png");
     dialog_script_begin();
-    ovra.current_definition_path = path("other/def.ovra");
-    ovra_preview_from_fields();
+    smith.current_definition_path = path("other/def.ovra");
+    smith_preview_from_fields();
     expect_no_box();
     expect_quadrants(2);
-    EXPECT_EQ(window_caption(ovra_main_window), "tree");
+    EXPECT_EQ(window_caption(smith_main_window), "tree");
 }
 
 }  // namespace

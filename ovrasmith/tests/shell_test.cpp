@@ -2,20 +2,20 @@
 // menu bar, event dispatch with the quit question, and the start log.
 #include "../../platform/src/gui_local.h"
 #include "../../platform/src/window_local.h"
-#include "ovra_fixture.h"
+#include "smith_fixture.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/text.h"
 
 namespace {
 
-class Shell : public ovra_fixture {};
+class Shell : public smith_fixture {};
 
 // The state fields the settings file sets, in one line.
 std::string settings_summary() {
-    return "w=" + std::to_string(ovra.window_width) + " h=" + std::to_string(ovra.window_height) + " title=" +
-           ovra.title_base + " dna=" + ovra.dna_file_name + " wait=" + std::to_string(ovra.wait_time) +
-           " menu=" + ovra.menu_file_path + " fields=" + std::to_string(ovra.field_count);
+    return "w=" + std::to_string(smith.window_width) + " h=" + std::to_string(smith.window_height) + " title=" +
+           smith.title_base + " dna=" + smith.dna_file_name + " wait=" + std::to_string(smith.wait_time) +
+           " menu=" + smith.menu_file_path + " fields=" + std::to_string(smith.field_count);
 }
 
 TEST_F(Shell, SettingsFile) {
@@ -31,7 +31,7 @@ TEST_F(Shell, SettingsFile) {
     const std::string untouched = changed(no_title, 0, 1);
     const struct {
         const char* label;
-        ovra_lines lines;
+        smith_lines lines;
         std::string expected;
     } rows[] = {
         {"empty file keeps the start values", {}, untouched},
@@ -61,12 +61,65 @@ TEST_F(Shell, SettingsFile) {
         {"keys are read in pairs: a value that is a key is no key", {"nothing", "window_name", "Z", "W"}, untouched},
     };
     for (const auto& r : rows) {
-        ovra_state_reset();
+        smith_state_reset();
         write_file("ini.ini", r.lines);
-        ovra_read_settings(start + "ini.ini");
+        smith_read_settings(start + "ini.ini");
         EXPECT_EQ(settings_summary(), r.expected) << r.label;
     }
     EXPECT_TRUE(dialog_script_calls().empty());
+}
+
+// A second start in the same process (as the tests make) must not keep
+// anything of the first: every field goes back to its start value.
+TEST_F(Shell, StateResetGivesEveryStartValue) {
+    smith.start_directory = "/elsewhere/";
+    smith.settings_file_name = "other.ini";
+    smith.title_base = "T";
+    smith.quit_flag = smith_quit_now;
+    smith.last_event = event_menu;
+    smith.dna_file_name = "dna.ovra";
+    smith.wait_time = 20;
+    smith.menu_file_path = "menu.txt";
+    smith.field_count = 40;
+    smith.window_width = 640;
+    smith.window_height = 480;
+    smith.current_definition_path = "a/b.ovra";
+    smith.current_definition_name = "b";
+    smith.picked_source = "a/b.png";
+    smith.picked_name = "b";
+    smith.picked_type = "png";
+    smith.default_extension = ".txt";
+    smith.form_font = 7;
+    smith.open_requester_title = "OPEN";
+    smith_state_reset();
+
+    const struct {
+        const char* field;
+        std::string value;
+        std::string expected;
+    } rows[] = {
+        {"start_directory", smith.start_directory, path_working_dir()},
+        {"settings_file_name", smith.settings_file_name, "ini.ini"},
+        {"title_base", smith.title_base, "INFORMATION IS MISSING!INISCRIPT MAY BE DAMAGED..."},
+        {"quit_flag", std::to_string(smith.quit_flag), "0"},
+        {"last_event", std::to_string(smith.last_event), "0"},
+        {"dna_file_name", smith.dna_file_name, ""},
+        {"wait_time", std::to_string(smith.wait_time), "0"},
+        {"menu_file_path", smith.menu_file_path, ""},
+        {"field_count", std::to_string(smith.field_count), "1"},
+        {"window_width", std::to_string(smith.window_width), "0"},
+        {"window_height", std::to_string(smith.window_height), "0"},
+        {"current_definition_path", smith.current_definition_path, ""},
+        {"current_definition_name", smith.current_definition_name, ""},
+        {"picked_source", smith.picked_source, ""},
+        {"picked_name", smith.picked_name, ""},
+        {"picked_type", smith.picked_type, ""},
+        {"default_extension", smith.default_extension, ".ovra"},
+        {"form_font", std::to_string(smith.form_font), "0"},
+        {"open_requester_title", smith.open_requester_title, ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.value, r.expected) << r.field;
+    EXPECT_EQ(smith.start_directory, start);
 }
 
 TEST_F(Shell, ReportCodes) {
@@ -89,71 +142,71 @@ TEST_F(Shell, ReportCodes) {
     };
     for (const auto& r : rows) {
         clear_calls();
-        EXPECT_EQ(ends_program([&] { ovra_report(r.code, r.text); }), r.ends) << r.code;
-        ovra_lines expected;
+        EXPECT_EQ(ends_program([&] { smith_report(r.code, r.text); }), r.ends) << r.code;
+        smith_lines expected;
         if (!r.shown.empty()) expected.push_back(r.shown);
         EXPECT_EQ(call_summary(), expected) << r.code;
     }
 }
 
 TEST_F(Shell, WithoutSettingsTheProgramEndsBeforeAnyWindow) {
-    EXPECT_TRUE(ends_program([] { ovra_start_up(); }));
-    EXPECT_EQ(call_summary(), ovra_lines{"ERROR_ OVRA:|MISSING: INI FILE|0"});
+    EXPECT_TRUE(ends_program([] { smith_start_up(); }));
+    EXPECT_EQ(call_summary(), smith_lines{"ERROR_ OVRA:|MISSING: INI FILE|0"});
     EXPECT_FALSE(exists("ovra_log.txt"));
 }
 
 TEST_F(Shell, WithoutAMenuFileTheProgramEndsAsIfNoWindowOpened) {
     write_setup({"object_file#", "tree"}, 11);
     std::filesystem::remove(start_dir / "menu.txt");
-    EXPECT_TRUE(ends_program([] { ovra_start_up(); }));
-    EXPECT_EQ(call_summary(), ovra_lines{"ERROR_ OVRA:|COULD NOT OPEN WINDOW|0"});
+    EXPECT_TRUE(ends_program([] { smith_start_up(); }));
+    EXPECT_EQ(call_summary(), smith_lines{"ERROR_ OVRA:|COULD NOT OPEN WINDOW|0"});
     EXPECT_FALSE(exists("ovra_log.txt"));
 }
 
 TEST_F(Shell, StartUpOpensTheWindowWithTheTemplateAndWritesTheLog) {
     write_setup({"object_source#", "", "object_file#", "", "object_type#", "png", "object_is_active.b", "1"}, 11,
                 {"ovra_priority", "235"});
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
 
-    ASSERT_TRUE(window_exists(ovra_main_window));
+    ASSERT_TRUE(window_exists(smith_main_window));
     display_enumerate();
-    EXPECT_EQ(window_client_width(ovra_main_window), round_half_even(0.5 * double(display_width(0))));
+    EXPECT_EQ(window_client_width(smith_main_window), round_half_even(0.5 * double(display_width(0))));
     // The title: the base, a blank and the free memory in bytes.
-    std::string title = window_caption(ovra_main_window);
+    std::string title = window_caption(smith_main_window);
     ASSERT_EQ(title.rfind("OVRA TEST ", 0), 0u) << title;
     EXPECT_GT(text_to_int(title.substr(10)), 0) << title;
     EXPECT_EQ(text_from_int(text_to_int(title.substr(10))), title.substr(10)) << title;
 
-    EXPECT_EQ(form_texts(), (ovra_lines{"object_source#", "", "object_file#", "", "object_type#", "png",
+    EXPECT_EQ(form_texts(), (smith_lines{"object_source#", "", "object_file#", "", "object_type#", "png",
                                         "object_is_active.b", "1", "", ""}));
-    EXPECT_EQ(ovra.current_definition_path, "dna.ovra");
-    EXPECT_EQ(ovra.open_requester_title, "OPEN DEFINITION");
-    EXPECT_NE(ovra.form_font, 0);
-    EXPECT_TRUE(gadget_exists(ovra_preview_gadget));
-    EXPECT_TRUE(gadget_exists(ovra_form_frame));
-    EXPECT_EQ(call_summary(), ovra_lines{"Information OVRA:|dna.ovra\nLoaded|0"});
+    EXPECT_EQ(smith.current_definition_path, "dna.ovra");
+    EXPECT_EQ(smith.open_requester_title, "OPEN DEFINITION");
+    EXPECT_NE(smith.form_font, 0);
+    EXPECT_TRUE(gadget_exists(smith_preview_gadget));
+    EXPECT_TRUE(gadget_exists(smith_form_frame));
+    EXPECT_EQ(call_summary(), smith_lines{"Information OVRA:|dna.ovra\nLoaded|0"});
 
-    EXPECT_EQ(ovra_crlf_lines(read_file("ovra_log.txt")),
-              (ovra_lines{"***************************", "HOME: " + start, "INIFILE: ini.ini", "WINDOW_ID: 0",
+    EXPECT_EQ(smith_crlf_lines(read_file("ovra_log.txt")),
+              (smith_lines{"***************************", "HOME: " + start, "INIFILE: ini.ini", "WINDOW_ID: 0",
                           "WINDOWTITLE: OVRA TEST", "OVRA PRIORITY: 20", "LOG CREATED: 2024/03/05 TIME 07:08:09"}));
 }
 
 TEST_F(Shell, AMissingTemplateLeavesTheFormEmptyWithoutAMessage) {
     write_setup({}, 5);
     std::filesystem::remove(start_dir / "dna.ovra");
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
-    EXPECT_EQ(form_texts(), (ovra_lines{"", "", "", ""}));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
+    EXPECT_EQ(form_texts(), (smith_lines{"", "", "", ""}));
     EXPECT_TRUE(dialog_script_calls().empty());
 }
 
 TEST_F(Shell, StartLogAppendsARecordAtEveryStart) {
     write_raw("ovra_log.txt", "older record\r\n");
-    ovra.title_base = "T";
-    ovra.wait_time = 255;
-    ovra_write_start_log();
+    smith.title_base = "T";
+    smith.wait_time = 255;
+    smith_write_start_log();
     clock_test_set_now(1709622489 + 86400 + 3600 + 60 + 1);
-    ovra_write_start_log();
-    ovra_lines lines = ovra_crlf_lines(read_file("ovra_log.txt"));
+    smith_write_start_log();
+    smith_lines lines = smith_crlf_lines(read_file("ovra_log.txt"));
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "older record");
     EXPECT_EQ(lines[1], "***************************");
@@ -164,13 +217,13 @@ TEST_F(Shell, StartLogAppendsARecordAtEveryStart) {
 }
 
 TEST_F(Shell, MenuFileRecords) {
-    auto summary = [](const std::vector<ovra_menu_entry>& entries) {
+    auto summary = [](const std::vector<smith_menu_entry>& entries) {
         std::string all;
-        for (const ovra_menu_entry& e : entries) {
+        for (const smith_menu_entry& e : entries) {
             if (!all.empty()) all += ",";
-            if (e.kind == ovra_menu_title) all += "T:" + e.caption;
-            if (e.kind == ovra_menu_item) all += std::to_string(e.id) + ":" + e.caption;
-            if (e.kind == ovra_menu_requester_title) all += "R:" + e.caption;
+            if (e.kind == smith_menu_title) all += "T:" + e.caption;
+            if (e.kind == smith_menu_item) all += std::to_string(e.id) + ":" + e.caption;
+            if (e.kind == smith_menu_requester_title) all += "R:" + e.caption;
         }
         return all;
     };
@@ -200,45 +253,45 @@ TEST_F(Shell, MenuFileRecords) {
     };
     for (const auto& r : rows) {
         write_raw("menu.txt", r.bytes);
-        std::vector<ovra_menu_entry> entries;
-        ASSERT_TRUE(ovra_read_menu_file("menu.txt", entries)) << r.label;
+        std::vector<smith_menu_entry> entries;
+        ASSERT_TRUE(smith_read_menu_file("menu.txt", entries)) << r.label;
         EXPECT_EQ(summary(entries), r.expected) << r.label;
     }
-    std::vector<ovra_menu_entry> entries;
-    EXPECT_FALSE(ovra_read_menu_file("missing.txt", entries));
-    EXPECT_FALSE(ovra_read_menu_file("", entries));
+    std::vector<smith_menu_entry> entries;
+    EXPECT_FALSE(smith_read_menu_file("missing.txt", entries));
+    EXPECT_FALSE(smith_read_menu_file("", entries));
 }
 
 // Clicks a point of window 0 given in the window's own pixels.
 void click_window_point(float x, float y) {
-    std::int64_t cx = std::int64_t(x), cy = std::int64_t(y) - window_client_top(ovra_main_window);
-    input_inject_mouse_move(ovra_main_window, cx, cy);
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, true);
-    input_inject_mouse_button(ovra_main_window, mouse_button_left, false);
+    std::int64_t cx = std::int64_t(x), cy = std::int64_t(y) - window_client_top(smith_main_window);
+    input_inject_mouse_move(smith_main_window, cx, cy);
+    input_inject_mouse_button(smith_main_window, mouse_button_left, true);
+    input_inject_mouse_button(smith_main_window, mouse_button_left, false);
 }
 
 TEST_F(Shell, TheMenuBarChoosesItsItems) {
     write_setup({"object_file#", "tree"}, 5);
     write_file("menu.txt", {"#_MENUE_PROJECT", "PROJECT", "", "#_MENUE_QUIT", "Quit editor", "", "#_MENUE_INFO",
                             "INFO", "", "#_INFO", "About", ""});
-    ASSERT_FALSE(ends_program([] { ovra_start_up(); }));
+    ASSERT_FALSE(ends_program([] { smith_start_up(); }));
     clear_calls();
     window_redraw_all();
     float title[4];
-    EXPECT_TRUE(menu_test_title_rect(ovra_main_window, "INFO", title));
-    ASSERT_TRUE(menu_test_title_rect(ovra_main_window, "PROJECT", title));
+    EXPECT_TRUE(menu_test_title_rect(smith_main_window, "INFO", title));
+    ASSERT_TRUE(menu_test_title_rect(smith_main_window, "PROJECT", title));
     click_window_point((title[0] + title[2]) / 2, (title[1] + title[3]) / 2);
     drain_events();  // opening a drop-down is no event
     for (int i = 0; i < 3; ++i) window_redraw_all();
     float item[4];
-    ASSERT_TRUE(menu_test_item_rect(ovra_main_window, ovra_item_quit, item));
+    ASSERT_TRUE(menu_test_item_rect(smith_main_window, smith_item_quit, item));
     click_window_point((item[0] + item[2]) / 2, (item[1] + item[3]) / 2);
 
     // The click on "Quit editor" reaches the dispatch: the question, answered Yes.
     dialog_script_answer(dialog_answer_yes);
-    for (int pass = 0; pass < 1000 && ovra.quit_flag != ovra_quit_now; ++pass) ovra_on_event(event_wait(0));
-    EXPECT_EQ(ovra.quit_flag, ovra_quit_now);
-    EXPECT_EQ(call_summary(), ovra_lines{"                 OVRA QUESTION:               | DO YOU WANT TO QUIT?\n ALL "
+    for (int pass = 0; pass < 1000 && smith.quit_flag != smith_quit_now; ++pass) smith_on_event(event_wait(0));
+    EXPECT_EQ(smith.quit_flag, smith_quit_now);
+    EXPECT_EQ(call_summary(), smith_lines{"                 OVRA QUESTION:               | DO YOU WANT TO QUIT?\n ALL "
                                          "UNSAVED DATA WILL BE LOST|4"});
 }
 
@@ -254,10 +307,10 @@ TEST_F(Shell, EventDispatch) {
         int quit_flag;
     } rows[] = {
         {"close box, No", event_close, 0, dialog_answer_no, quit, 0},
-        {"close box, Yes", event_close, 0, dialog_answer_yes, quit, ovra_quit_now},
-        {"quit item, No", event_menu, ovra_item_quit, dialog_answer_no, quit, 0},
-        {"quit item, Yes", event_menu, ovra_item_quit, dialog_answer_yes, quit, ovra_quit_now},
-        {"about item", event_menu, ovra_item_about, 0, "", 0},
+        {"close box, Yes", event_close, 0, dialog_answer_yes, quit, smith_quit_now},
+        {"quit item, No", event_menu, smith_item_quit, dialog_answer_no, quit, 0},
+        {"quit item, Yes", event_menu, smith_item_quit, dialog_answer_yes, quit, smith_quit_now},
+        {"about item", event_menu, smith_item_about, 0, "", 0},
         {"an id no keyword creates", event_menu, 8, 0, "", 0},
         {"gadget event", event_gadget, 3, 0, "", 0},
         {"maximize", event_maximize, 0, 0, "", 0},
@@ -265,21 +318,21 @@ TEST_F(Shell, EventDispatch) {
         {"anything else", event_other, 0, 0, "", 0},
     };
     for (const auto& r : rows) {
-        ovra.quit_flag = 0;
+        smith.quit_flag = 0;
         clear_calls();
         if (r.answer) dialog_script_answer(r.answer);
-        event_test_post(r.code, ovra_main_window, r.source);
+        event_test_post(r.code, smith_main_window, r.source);
         int code = event_wait(0);
         ASSERT_EQ(code, r.code) << r.label;
-        ovra_on_event(code);
-        EXPECT_EQ(ovra.quit_flag, r.quit_flag) << r.label;
-        ovra_lines boxes = call_summary();
-        if (r.source == ovra_item_about) {
+        smith_on_event(code);
+        EXPECT_EQ(smith.quit_flag, r.quit_flag) << r.label;
+        smith_lines boxes = call_summary();
+        if (r.source == smith_item_about) {
             ASSERT_EQ(boxes.size(), 1u) << r.label;
             EXPECT_EQ(dialog_script_calls()[0].title, "INFO");
             EXPECT_EQ(dialog_script_calls()[0].flags, dialog_icon_information);
         } else {
-            EXPECT_EQ(boxes, r.box.empty() ? ovra_lines{} : ovra_lines{r.box}) << r.label;
+            EXPECT_EQ(boxes, r.box.empty() ? smith_lines{} : smith_lines{r.box}) << r.label;
         }
     }
 }
@@ -290,17 +343,17 @@ TEST_F(Shell, TheLoopRunsUntilTheQuestionIsAnsweredYes) {
     dialog_script_answer(dialog_answer_no);
     dialog_script_answer(dialog_answer_ok);
     dialog_script_answer(dialog_answer_yes);
-    event_test_post(event_close, ovra_main_window);
-    event_test_post(event_menu, ovra_main_window, ovra_item_about);
-    event_test_post(event_menu, ovra_main_window, ovra_item_quit);
-    event_test_post(event_menu, ovra_main_window, ovra_item_about);
-    ovra_run_event_loop();
-    EXPECT_EQ(ovra.quit_flag, ovra_quit_now);
-    EXPECT_EQ(ovra.last_event, event_menu);
+    event_test_post(event_close, smith_main_window);
+    event_test_post(event_menu, smith_main_window, smith_item_about);
+    event_test_post(event_menu, smith_main_window, smith_item_quit);
+    event_test_post(event_menu, smith_main_window, smith_item_about);
+    smith_run_event_loop();
+    EXPECT_EQ(smith.quit_flag, smith_quit_now);
+    EXPECT_EQ(smith.last_event, event_menu);
     ASSERT_EQ(dialog_script_calls().size(), 3u);
     EXPECT_EQ(dialog_script_calls()[1].title, "INFO");
     EXPECT_EQ(event_wait(0), event_menu) << "the last event is still waiting";
-    EXPECT_EQ(event_source(), ovra_item_about);
+    EXPECT_EQ(event_source(), smith_item_about);
 }
 
 }  // namespace

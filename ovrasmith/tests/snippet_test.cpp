@@ -43,9 +43,9 @@ protected:
         folder = std::string(made) + "/";
         clock_test_enable(true);
         clock_test_set_now(writing_time);
-        ovra_state_reset();
-        ASSERT_NE(window_create(ovra_main_window, 0, 0, 700, 680, "ovra", 0xCF0000u), 0);
-        ASSERT_NE(gadget_target_window(window_native_handle(ovra_main_window)), 0);
+        smith_state_reset();
+        ASSERT_NE(window_create(smith_main_window, 0, 0, 700, 680, "ovra", smith_main_window_style), 0);
+        ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
         dialog_script_begin();
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ protected:
         image_free_all();
         window_close_all();
         clock_test_enable(false);
-        ovra_state_reset();
+        smith_state_reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -62,14 +62,14 @@ protected:
     // A form holding these texts in fields 1, 2, 3 ...
     static void build_form(const std::vector<std::string>& texts) {
         gadget_free_all();
-        ovra.field_count = std::int32_t(texts.size()) + 1;
-        ovra_build_form();
+        smith.field_count = std::int32_t(texts.size()) + 1;
+        smith_build_form();
         for (std::size_t i = 0; i < texts.size(); ++i) gadget_write_text(pf_handle(i + 1), texts[i]);
     }
 
     static std::string write_snippet(const std::string& answer) {
         dialog_script_path(answer);
-        ovra_write_structure_snippet();
+        smith_write_structure_snippet();
         return read_file(answer);
     }
 
@@ -181,7 +181,7 @@ TEST_F(SnippetTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
         SCOPED_TRACE(row.what);
         dialog_script_begin();
         if (!row.answer.empty()) dialog_script_path(row.answer);
-        ovra_write_structure_snippet();
+        smith_write_structure_snippet();
         EXPECT_EQ(boxes(), std::vector<std::string>{"ERROR_ OVRA:|Can not create file:" + row.answer});
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "missing"));

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const default_dna_name = "ovra.ovra";
 const char* const keyword_placeholder = "OVRA_KEYWORD";
 const char* const value_placeholder = "OVRA_VALUE";
 
@@ -32,15 +31,15 @@ std::string as_line(const std::string& text) {
 // under a used keyword is written empty, so that the pairs never go out of
 // step. A lone keyword field at the end is written alone.
 void write_form(pf_handle file) {
-    for (pf_handle n = 1; ovra_field_exists(n); n += 2) {
+    for (pf_handle n = 1; smith_field_exists(n); n += 2) {
         std::string keyword = gadget_read_text(n);
-        if (ovra_is_placeholder(keyword)) continue;
-        if (!ovra_field_exists(n + 1)) {
+        if (smith_is_placeholder(keyword)) continue;
+        if (!smith_field_exists(n + 1)) {
             file_write_line(file, as_line(keyword));
             break;
         }
         std::string value = gadget_read_text(n + 1);
-        if (ovra_is_placeholder(value)) value.clear();
+        if (smith_is_placeholder(value)) value.clear();
         ovra_write_pair(file, as_line(keyword), as_line(value));
     }
 }
@@ -50,7 +49,7 @@ void write_form(pf_handle file) {
 void save_form_as_file(const std::string& path) {
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file != 0) write_form(file);
-    ovra_report(file != 0 && file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
+    smith_report(file != 0 && file_commit(file) ? smith_msg_created : smith_msg_cannot_create, path);
 }
 
 // The files that only the keyword column comes from: saving the object
@@ -60,74 +59,91 @@ void save_form_as_file(const std::string& path) {
 bool is_same_file(const std::string& a, const std::string& b) { return text_equal(a, b) || file_same(a, b); }
 
 bool is_template_file(const std::string& path) {
-    return is_same_file(path, ovra.dna_file_name) || is_same_file(path, ovra.start_directory + default_dna_name);
+    return is_same_file(path, smith.dna_file_name) ||
+           is_same_file(path, smith.start_directory + smith_default_dna_name);
 }
 
 // Save DNA starts beside the picked picture, where the world editor and the
 // engine look for the definition; without a picture, in the start folder.
 std::string save_requester_default(const std::string& default_name) {
-    std::string folder = ovra.picked_source.empty() ? std::string() : path_folder_part(ovra.picked_source);
-    return folder + default_name + ovra.default_extension;
+    std::string folder = smith.picked_source.empty() ? std::string() : path_folder_part(smith.picked_source);
+    return folder + default_name + smith.default_extension;
 }
 
 bool load_definition(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
     if (file == 0) return false;
-    ovra_fill_form_from_file(file, path);
+    smith_fill_form_from_file(file, path);
     file_release(file);
     // The box stands over the filled form, not over a window not yet drawn
     // (at start-up, before the event loop has drawn anything).
     window_redraw_all();
-    ovra_report(ovra_msg_loaded, path);
+    smith_report(smith_msg_loaded, path);
     return true;
 }
 
 }  // namespace
 
-bool ovra_is_placeholder(const std::string& text) {
+bool smith_is_placeholder(const std::string& text) {
     return text_find(text, keyword_placeholder) != 0 || text_find(text, value_placeholder) != 0;
 }
 
-void ovra_load_definition_file(const std::string& path) {
+// Paired reading, keywords taken as plain text. Lines with no field left
+// are read and dropped; a pair of two empty lines ends the definition.
+void smith_fill_form_from_file(pf_handle file, const std::string& path) {
+    pf_handle n = 1;
+    ovra_line_pair pair;
+    while (ovra_read_paired(file, 0, pair)) {
+        if (pair.line.empty() && pair.value.empty()) break;
+        if (smith_field_exists(n)) gadget_write_text(n++, pair.line);
+        if (smith_field_exists(n)) gadget_write_text(n++, pair.value);
+    }
+    // The fields after the definition are emptied: what a longer definition
+    // left there would otherwise be saved into this one.
+    for (pf_handle rest = n; smith_field_exists(rest); ++rest) gadget_write_text(rest, "");
+    smith.current_definition_path = path;
+}
+
+void smith_load_definition_file(const std::string& path) {
     load_definition(path);
 }
 
-void ovra_open_definition(const std::string& default_path) {
-    std::string path = dialog_pick_file_to_open(ovra.open_requester_title, default_path, open_patterns, 0);
+void smith_open_definition(const std::string& default_path) {
+    std::string path = dialog_pick_file_to_open(smith.open_requester_title, default_path, open_patterns, 0);
     // A cancelled requester, or a file that cannot be read, leaves the form,
     // its name and the title as they were: Save DNA must not offer to write
     // the old form over the file that was not loaded.
     if (path.empty() || !load_definition(path)) return;
-    ovra.current_definition_name = path_file_name(path, false);
-    ovra_preview_from_fields();
-    window_set_caption(ovra_main_window, ovra.current_definition_name);
+    smith.current_definition_name = path_file_name(path, false);
+    smith_preview_from_fields();
+    window_set_caption(smith_main_window, smith.current_definition_name);
 }
 
-void ovra_save_definition_as(const std::string& default_name) {
+void smith_save_definition_as(const std::string& default_name) {
     std::string path = dialog_pick_file_to_save(save_title, save_requester_default(default_name), save_patterns, 0);
     if (path.empty()) return;  // cancelled: nothing to create, nothing to report
-    ovra.current_definition_path = path;
+    smith.current_definition_path = path;
     save_form_as_file(path);
 }
 
-void ovra_save_definition() {
-    const std::string& path = ovra.current_definition_path;
+void smith_save_definition() {
+    const std::string& path = smith.current_definition_path;
     if (path.empty() || is_template_file(path)) {
-        ovra_save_definition_as(ovra.current_definition_name);
+        smith_save_definition_as(smith.current_definition_name);
         return;
     }
     save_form_as_file(path);
 }
 
-void ovra_save_default_dna(const std::string& folder) {
-    std::string path = folder + default_dna_name;
+void smith_save_default_dna(const std::string& folder) {
+    std::string path = folder + smith_default_dna_name;
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file != 0) {
-        for (pf_handle n = 1; ovra_field_exists(n); n += 2) ovra_write_pair(file, as_line(gadget_read_text(n)), "");
+        for (pf_handle n = 1; smith_field_exists(n); n += 2) ovra_write_pair(file, as_line(gadget_read_text(n)), "");
     }
-    ovra_report(file != 0 && file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
+    smith_report(file != 0 && file_commit(file) ? smith_msg_created : smith_msg_cannot_create, path);
 }
 
-void ovra_save_default_dna_in_start_dir() {
-    ovra_save_default_dna(ovra.start_directory);
+void smith_save_default_dna_in_start_dir() {
+    smith_save_default_dna(smith.start_directory);
 }

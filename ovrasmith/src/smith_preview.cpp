@@ -26,17 +26,17 @@ const char* const source_keyword = "object_source#";
 // The preview image shown stretched to the preview's size; false when the
 // file is no picture the decoders read.
 bool load_preview(const std::string& path) {
-    if (image_exists(ovra_preview_image)) image_free(ovra_preview_image);
-    if (image_load(ovra_preview_image, path) == 0) return false;
-    image_scale_to(ovra_preview_image, preview_size, preview_size);
+    if (image_exists(smith_preview_image)) image_free(smith_preview_image);
+    if (image_load(smith_preview_image, path) == 0) return false;
+    image_scale_to(smith_preview_image, preview_size, preview_size);
     return true;
 }
 
 // A failed load leaves no image behind: the preview turns black.
 void show_blank_preview() {
-    if (!gadget_exists(ovra_preview_gadget)) return;
-    image_create_blank(ovra_preview_image, preview_size, preview_size);
-    gadget_show_picture(ovra_preview_gadget, image_native_handle(ovra_preview_image));
+    if (!gadget_exists(smith_preview_gadget)) return;
+    image_create_blank(smith_preview_image, preview_size, preview_size);
+    gadget_show_picture(smith_preview_gadget, image_native_handle(smith_preview_image));
 }
 
 // The text of the file name from the character after its first dot; a name
@@ -48,51 +48,51 @@ std::string type_of_file_name(const std::string& name) {
 
 }  // namespace
 
-void ovra_show_preview(pf_handle image) {
-    if (!gadget_exists(ovra_preview_gadget)) {
+void smith_show_preview(pf_handle image) {
+    if (!gadget_exists(smith_preview_gadget)) {
         if (!image_exists(image)) image_create_blank(image, preview_size, preview_size);
-        gadget_create_picture(ovra_preview_gadget, window_client_width(ovra_main_window) - ovra_preview_right_offset,
+        gadget_create_picture(smith_preview_gadget, window_client_width(smith_main_window) - smith_preview_right_offset,
                               preview_y, preview_size, preview_size, image_native_handle(image));
     }
-    if (image_exists(image)) gadget_show_picture(ovra_preview_gadget, image_native_handle(image));
+    if (image_exists(image)) gadget_show_picture(smith_preview_gadget, image_native_handle(image));
 }
 
-void ovra_pick_object_graphic() {
+void smith_pick_object_graphic() {
     std::string path = dialog_pick_file_to_open("SELECT GFX FILE", "", pick_patterns, 0);
     if (!load_preview(path)) {
-        ovra_report(ovra_msg_no_image, path);
+        smith_report(smith_msg_no_image, path);
         show_blank_preview();
         return;
     }
-    ovra.picked_source = path;
-    ovra.picked_name = path_file_name(path, false);
-    ovra.picked_type = type_of_file_name(path_file_name(path, true));
-    ovra.current_definition_name = ovra.picked_name;
-    ovra_fill_object_fields();
-    ovra_show_preview(ovra_preview_image);
-    window_set_caption(ovra_main_window, ovra.picked_source);
+    smith.picked_source = path;
+    smith.picked_name = path_file_name(path, false);
+    smith.picked_type = type_of_file_name(path_file_name(path, true));
+    smith.current_definition_name = smith.picked_name;
+    smith_fill_object_fields();
+    smith_show_preview(smith_preview_image);
+    window_set_caption(smith_main_window, smith.picked_source);
 }
 
-void ovra_preview_from_fields() {
+void smith_preview_from_fields() {
     pf_handle n = 1;
-    while (ovra_field_exists(n)) {
+    while (smith_field_exists(n)) {
         if (text_equal(gadget_read_text(n), source_keyword)) {
             n = n + 1;
-            if (ovra_field_exists(n)) ovra_load_preview_image(gadget_read_text(n));
+            if (smith_field_exists(n)) smith_load_preview_image(gadget_read_text(n));
         }
         n = n + 1;
     }
 }
 
-void ovra_load_preview_image(const std::string& value) {
+void smith_load_preview_image(const std::string& value) {
     // Only the file name counts: a definition names its graphic beside itself,
     // wherever the graphic lay when it was picked.
-    std::string path = path_folder_part(ovra.current_definition_path) + path_file_name(value, true);
-    window_set_caption(ovra_main_window, value);
+    std::string path = path_folder_part(smith.current_definition_path) + path_file_name(value, true);
+    window_set_caption(smith_main_window, value);
     if (load_preview(path)) {
-        ovra_show_preview(ovra_preview_image);
+        smith_show_preview(smith_preview_image);
         return;
     }
-    ovra_report(ovra_msg_no_image, path);
+    smith_report(smith_msg_no_image, path);
     show_blank_preview();
 }

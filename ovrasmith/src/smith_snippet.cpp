@@ -23,18 +23,18 @@ bool is_member(const std::string& keyword) { return !keyword.empty() && text_fin
 
 }  // namespace
 
-void ovra_write_structure_snippet() {
+void smith_write_structure_snippet() {
     std::string path = dialog_pick_file_to_save("Create Structure Code Snip", "", snippet_patterns, 0);
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) {
-        ovra_report(ovra_msg_cannot_create, path);
+        smith_report(smith_msg_cannot_create, path);
         return;
     }
     file_write_line(file, "; structure code snip of an object definition, written by ovrasmith");
     file_write_line(file, "; DATE OF CREATION: " + clock_format("%dd.%mm.%yyyy", clock_now()));
     file_write_line(file, "");
     file_write_line(file, "Structure " + structure_name(path));
-    for (pf_handle n = 1; ovra_field_exists(n); n += 2) {
+    for (pf_handle n = 1; smith_field_exists(n); n += 2) {
         std::string keyword = gadget_read_text(n);
         if (is_member(keyword)) file_write_line(file, member_indent + keyword);
     }
@@ -44,5 +44,5 @@ void ovra_write_structure_snippet() {
     file_write_line(file,
                     ";declare the structure with the structure name (yourstructurename.structurename, or create "
                     "list yourlistname.structurename");
-    ovra_report(file_commit(file) ? ovra_msg_created : ovra_msg_cannot_create, path);
+    smith_report(file_commit(file) ? smith_msg_created : smith_msg_cannot_create, path);
 }

@@ -1,4 +1,5 @@
-// The editor's state record, its start values and the settings that fill it.
+// The editor's state record, its start values and the settings file "ini.ini"
+// that fills it: line pairs of keyword and value, keywords compared exactly.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -8,11 +9,9 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-ovra_state ovra;
+smith_state smith;
 
 namespace {
-
-const char* const title_base_default = "INFORMATION IS MISSING!INISCRIPT MAY BE DAMAGED...";
 
 // "ovra_priority" runs up to 255: the higher, the shorter the wait.
 constexpr std::int64_t priority_top = 255;
@@ -29,33 +28,40 @@ std::int32_t share_of_desktop(const std::string& value, std::int64_t desktop) {
 
 }  // namespace
 
-void ovra_state_reset() {
-    ovra = ovra_state{};  // every number 0, every text empty
-    ovra.start_directory = path_working_dir();
-    ovra.settings_file_name = "ini.ini";
-    ovra.title_base = title_base_default;
-    ovra.field_count = 1;
-    ovra.default_extension = ".ovra";
+void smith_state_reset() {
+    smith = smith_state{};
+    smith.start_directory = path_working_dir();
 }
 
-void ovra_apply_setting(const std::string& keyword, const std::string& value) {
+void smith_read_settings(const std::string& path) {
+    pf_handle file = file_open_read(pf_auto, path);
+    if (file == 0) smith_report(smith_msg_no_settings);
+    while (!file_at_end(file)) {
+        std::string keyword = file_read_line(file);
+        std::string value = file_read_line(file);
+        smith_apply_setting(keyword, value);
+    }
+    file_release(file);
+}
+
+void smith_apply_setting(const std::string& keyword, const std::string& value) {
     if (text_equal(keyword, "window_w")) {
-        ovra.window_width = share_of_desktop(value, display_width(0));
+        smith.window_width = share_of_desktop(value, display_width(0));
     } else if (text_equal(keyword, "window_h")) {
-        ovra.window_height = share_of_desktop(value, display_height(0));
+        smith.window_height = share_of_desktop(value, display_height(0));
     } else if (text_equal(keyword, "window_name")) {
-        ovra.title_base = value;
+        smith.title_base = value;
     } else if (text_equal(keyword, "ovra_source")) {
-        ovra.dna_file_name = value;
+        smith.dna_file_name = value;
     } else if (text_equal(keyword, "ovra_priority")) {
         std::int64_t priority = clamp_to_int32(text_to_int(value));
-        ovra.wait_time = std::max<std::int64_t>(priority_top - priority, 0);
+        smith.wait_time = std::max<std::int64_t>(priority_top - priority, 0);
     } else if (text_equal(keyword, "ovra_menu")) {
-        ovra.menu_file_path = value;
+        smith.menu_file_path = value;
     } else if (text_equal(keyword, "ai_max_dna_gadgets")) {
         // The fields share their numbers with the preview (513) and the
         // frame (515): more than 512 fields would take those numbers.
-        ovra.field_count = std::int32_t(std::clamp<std::int64_t>(text_to_int(value), 1, ovra_max_field_count));
+        smith.field_count = std::int32_t(std::clamp<std::int64_t>(text_to_int(value), 1, smith_max_field_count));
     }
     // "ovra_width", "ovra_height", "ovra_span", "sound_type" and unknown
     // keywords have no effect.

@@ -48,29 +48,29 @@ std::int64_t slot_y(std::int32_t slot) {
 
 }  // namespace
 
-bool ovra_field_exists(pf_handle n) {
-    return n >= 1 && n < ovra_preview_gadget && gadget_exists(n);
+bool smith_field_exists(pf_handle n) {
+    return n >= 1 && n < smith_preview_gadget && gadget_exists(n);
 }
 
-void ovra_build_form() {
-    const std::int64_t client_width = window_client_width(ovra_main_window);
+void smith_build_form() {
+    const std::int64_t client_width = window_client_width(smith_main_window);
     std::int64_t frame_width = std::max<std::int64_t>(client_width - 2, 0);
-    gadget_create_frame(ovra_form_frame, frame_x, frame_y, frame_width, frame_height, "", frame_flat);
-    if (ovra.form_font != 0) gadget_default_font(font_native_handle(ovra.form_font));
+    gadget_create_frame(smith_form_frame, frame_x, frame_y, frame_width, frame_height, "", frame_flat);
+    if (smith.form_font != 0) gadget_default_font(font_native_handle(smith.form_font));
 
     // Inside the frame's border, as high as the window lets it be.
     const std::int64_t area_x = frame_x + 1, area_y = frame_y + 1;
-    const std::int64_t area_right = client_width - ovra_preview_right_offset - area_gap_before_preview;
+    const std::int64_t area_right = client_width - smith_preview_right_offset - area_gap_before_preview;
     const std::int64_t area_bottom =
-        std::min(frame_y + frame_height - 1, window_client_height(ovra_main_window));
-    gadget_create_scroll_area(ovra_form_area, area_x, area_y, std::max<std::int64_t>(area_right - area_x, 0),
+        std::min(frame_y + frame_height - 1, window_client_height(smith_main_window));
+    gadget_create_scroll_area(smith_form_area, area_x, area_y, std::max<std::int64_t>(area_right - area_x, 0),
                               std::max<std::int64_t>(area_bottom - area_y, 0));
-    gadget_target_area(ovra_form_area);
+    gadget_target_area(smith_form_area);
 
     std::int32_t n = 1;
     std::int32_t slot = 0;
     int failures = 0;
-    while (n < ovra.field_count && failures < failures_before_giving_up) {
+    while (n < smith.field_count && failures < failures_before_giving_up) {
         if (gadget_create_text_field(n, slot_x(slot), slot_y(slot), field_width, field_height, "",
                                      field_flags) != 0) {
             ++n;
@@ -83,31 +83,31 @@ void ovra_build_form() {
     }
     gadget_target_area(gadget_no_area);  // the preview lies beside the area
 
-    ovra_fill_object_fields();
-    ovra_show_preview(ovra_preview_image);
+    smith_fill_object_fields();
+    smith_show_preview(smith_preview_image);
 }
 
-void ovra_set_field_hints() {
-    for (pf_handle n = 1; ovra_field_exists(n); n += 2) {
+void smith_set_field_hints() {
+    for (pf_handle n = 1; smith_field_exists(n); n += 2) {
         std::string keyword = gadget_read_text(n);
-        if (ovra_is_placeholder(keyword)) keyword.clear();
+        if (smith_is_placeholder(keyword)) keyword.clear();
         gadget_set_hint(n, keyword);
-        if (ovra_field_exists(n + 1)) gadget_set_hint(n + 1, keyword);
+        if (smith_field_exists(n + 1)) gadget_set_hint(n + 1, keyword);
     }
 }
 
-void ovra_color_form() {
-    window_set_background(ovra_main_window, grey(50));
-    for (pf_handle n = 1; ovra_field_exists(n); ++n) {
+void smith_color_form() {
+    window_set_background(smith_main_window, grey(50));
+    for (pf_handle n = 1; smith_field_exists(n); ++n) {
         gadget_apply_color(n, gadget_color_text, grey(240));
         gadget_apply_color(n, gadget_color_background, grey(n % 2 ? 80 : 100));
     }
 }
 
-void ovra_fill_object_fields() {
-    const std::string* picked[] = {&ovra.picked_source, &ovra.picked_name, &ovra.picked_type};
+void smith_fill_object_fields() {
+    const std::string* picked[] = {&smith.picked_source, &smith.picked_name, &smith.picked_type};
     pf_handle n = 1;
-    while (ovra_field_exists(n)) {
+    while (smith_field_exists(n)) {
         std::string text = gadget_read_text(n);
         int which = -1;
         for (int k = 0; k < 3; ++k)
@@ -116,7 +116,7 @@ void ovra_fill_object_fields() {
             ++n;
             continue;
         }
-        if (ovra_field_exists(n + 1)) gadget_write_text(n + 1, *picked[which]);
+        if (smith_field_exists(n + 1)) gadget_write_text(n + 1, *picked[which]);
         n += 2;
     }
 }

@@ -21,18 +21,18 @@
 #include "platform/window.h"
 
 // Thrown by the runtime_end hook: the program ended there.
-struct ovra_test_program_end {};
+struct smith_test_program_end {};
 
-inline void ovra_test_end_hook() {
-    throw ovra_test_program_end{};
+inline void smith_test_end_hook() {
+    throw smith_test_program_end{};
 }
 
-typedef std::vector<std::string> ovra_lines;
+typedef std::vector<std::string> smith_lines;
 
 // The lines of a text written with CR LF (see test_crlf_lines).
-inline ovra_lines ovra_crlf_lines(const std::string& all) { return test_crlf_lines(all); }
+inline smith_lines smith_crlf_lines(const std::string& all) { return test_crlf_lines(all); }
 
-class ovra_fixture : public ::testing::Test, public temp_start_dir {
+class smith_fixture : public ::testing::Test, public temp_start_dir {
 protected:
     std::string start;  // the editor's start directory, ending with "/"
 
@@ -44,11 +44,11 @@ protected:
         clock_test_set_now(1709622489);  // 05.03.2024 07:08:09
         codec_register_all();
         dialog_script_begin();
-        runtime_set_end_hook(ovra_test_end_hook);
+        runtime_set_end_hook(smith_test_end_hook);
         drain_events();
         event_test_reset();
-        ovra_state_reset();
-        start = ovra.start_directory;
+        smith_state_reset();
+        start = smith.start_directory;
     }
 
     void TearDown() override {
@@ -60,7 +60,7 @@ protected:
         dialog_script_end();
         codec_test_reset();
         clock_test_enable(false);
-        ovra_state_reset();
+        smith_state_reset();
         leave_start_dir();
     }
 
@@ -73,8 +73,8 @@ protected:
 
     // A settings file with a menu file and a DNA template of these lines;
     // more settings follow.
-    void write_setup(const ovra_lines& dna, std::int32_t field_count, const ovra_lines& more_settings = {}) {
-        ovra_lines settings = {"window_w", "0.5", "window_h", "0.5", "window_name", "OVRA TEST",
+    void write_setup(const smith_lines& dna, std::int32_t field_count, const smith_lines& more_settings = {}) {
+        smith_lines settings = {"window_w", "0.5", "window_h", "0.5", "window_name", "OVRA TEST",
                                "ovra_source", "dna.ovra", "ovra_menu", "menu.txt", "ai_max_dna_gadgets",
                                std::to_string(field_count)};
         settings.insert(settings.end(), more_settings.begin(), more_settings.end());
@@ -89,21 +89,21 @@ protected:
     // Window 0 at a fixed size with a form of field_count - 1 fields, as
     // the main window builds it (without menu bar and settings).
     void open_form(std::int32_t field_count, std::int64_t width = 1300, std::int64_t height = 700) {
-        ovra.field_count = field_count;
-        ASSERT_NE(window_create(ovra_main_window, 0, 0, width, height, "form", 0xCF0000u), 0);
-        ASSERT_NE(gadget_target_window(window_native_handle(ovra_main_window)), 0);
-        ovra_build_form();
-        ovra_color_form();
+        smith.field_count = field_count;
+        ASSERT_NE(window_create(smith_main_window, 0, 0, width, height, "form", smith_main_window_style), 0);
+        ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
+        smith_build_form();
+        smith_color_form();
     }
 
     // The texts of fields 1, 2, 3 ... as the editor walks them.
-    static ovra_lines form_texts() {
-        ovra_lines texts;
-        for (pf_handle n = 1; ovra_field_exists(n); ++n) texts.push_back(gadget_read_text(n));
+    static smith_lines form_texts() {
+        smith_lines texts;
+        for (pf_handle n = 1; smith_field_exists(n); ++n) texts.push_back(gadget_read_text(n));
         return texts;
     }
 
-    static void set_form_texts(const ovra_lines& texts) {
+    static void set_form_texts(const smith_lines& texts) {
         for (std::size_t k = 0; k < texts.size(); ++k) gadget_write_text(pf_handle(k + 1), texts[k]);
     }
 
@@ -113,7 +113,7 @@ protected:
     static bool ends_program(F what) {
         try {
             what();
-        } catch (const ovra_test_program_end&) {
+        } catch (const smith_test_program_end&) {
             return true;
         }
         return false;
@@ -121,8 +121,8 @@ protected:
 
     // "title|text as passed|flags" of every box, "open:title|default|patterns"
     // or "save:..." of every requester.
-    static ovra_lines call_summary() {
-        ovra_lines all;
+    static smith_lines call_summary() {
+        smith_lines all;
         for (const pf_dialog_call& c : dialog_script_calls()) {
             if (c.kind == dialog_kind_message) {
                 all.push_back(c.title + "|" + c.text + "|" + std::to_string(c.flags));
