@@ -5,7 +5,6 @@
 // start). An area comes back by placing its source, by adding an area file
 // to the map or by loading one as the whole map.
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "dravik.h"
@@ -228,14 +227,6 @@ void dk_save_area() {
 
 // --- Reading an area ------------------------------------------------------------
 
-static dk_map_object* add_map_record() {
-    try {
-        return list_add_element(dk.map_objects);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 // The top-left corner of the area in map coordinates: the mouse less the
 // scroll offset, less half the selected picture (the area picture drawn
 // centred at the mouse). The halves are rounded toward zero.
@@ -279,7 +270,7 @@ void dk_parse_area(pf_handle file) {
         // Every other line, also "USE_AUTO_LAYER", "OFFSETX:" and the
         // values after them, is skipped on its own.
         if (!text_equal(file_read_line(file), worldmap_next_element)) continue;
-        dk_map_object* object = add_map_record();
+        dk_map_object* object = list_try_add_element(dk.map_objects);
         if (object) read_area_element(file, *object);
         else dk_report(dk_report_continue, dk_text_cannot_add);  // its pairs are skipped as unknown lines
     }

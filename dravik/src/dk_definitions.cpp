@@ -288,7 +288,8 @@ void dk_scan_resource_folder() {
     if (!scan) return;
     while (dir_scan_next(scan)) {
         if (dir_scan_entry_kind(scan) != dir_entry_file) continue;
-        dk_source_entry* entry = list_add_element(dk.sources);
+        dk_source_entry* entry = list_try_add_element(dk.sources);
+        if (!entry) continue;  // no memory for it: the entry is left out
         entry->definition_file = dir_scan_entry_name(scan);
     }
     dir_scan_end(scan);

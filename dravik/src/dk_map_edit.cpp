@@ -2,7 +2,6 @@
 // source at the mouse, deleting under the delete pointer, the keys
 // (scrolling, Enter, undo and redo, template fading), clearing the map and
 // swapping the axes.
-#include <new>
 #include <utility>
 
 #include "dravik.h"
@@ -50,11 +49,7 @@ void dk_sort_map_objects() {
 // when no frame came between two edits.
 static dk_map_object* add_after_last() {
     list_seek_last(dk.map_objects);
-    try {
-        return list_add_element(dk.map_objects);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return list_try_add_element(dk.map_objects);
 }
 
 static void place_selected_at_mouse() {

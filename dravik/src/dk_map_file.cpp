@@ -4,7 +4,6 @@
 //
 // Every fixed line comes from formats/worldmap.h, which the engine's reader
 // uses too.
-#include <new>
 #include <vector>
 
 #include "dravik.h"
@@ -164,14 +163,6 @@ static void read_auto_layer(const std::string& value) {
     dk.auto_layer_value = dk.auto_layer_on ? worldmap_auto_layer_yes : worldmap_auto_layer_no;
 }
 
-static dk_map_object* add_map_record() {
-    try {
-        return list_add_element(dk.map_objects);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 // The four pairs right after "NEXTELEMENT:", in this order only. A line
 // that is not the expected keyword is used up and leaves its field empty.
 static void read_element_pairs(pf_handle file, dk_map_object& object) {
@@ -202,7 +193,7 @@ void dk_parse_world_map(pf_handle file) {
         } else if (text_equal(line, worldmap_offset_y)) {
             dk.scroll_y = int32_value(file_read_line(file));
         } else if (text_equal(line, worldmap_next_element)) {
-            dk_map_object* object = add_map_record();
+            dk_map_object* object = list_try_add_element(dk.map_objects);
             if (object) read_element_pairs(file, *object);
             else dk_report(dk_report_continue, dk_text_cannot_add);  // its pairs are skipped as unknown lines
         }

@@ -2,7 +2,6 @@
 // one succeeds; a procedural base whose try succeeds scatters copies of the
 // source entry it names (by internal name) around itself. A whole run is
 // one undo step, and its children are bounded.
-#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -155,14 +154,6 @@ void dk_select_source_for_spawn() {
     s.add_to_quest = entry->add_to_quest;
 }
 
-static dk_map_object* add_after_current() {
-    try {
-        return list_add_element(dk.map_objects);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 void dk_place_procedural_children() {
     dk_map_object* base = list_current(dk.map_objects);
     if (!base) return;
@@ -188,7 +179,7 @@ void dk_place_procedural_children() {
         // object; sorted in by layer once they are all there, they stand
         // where sorting after each child would have put them.
         if (placed > 0) list_seek_last(dk.map_objects);
-        dk_map_object* child = add_after_current();
+        dk_map_object* child = list_try_add_element(dk.map_objects);
         if (!child) continue;
         ++placed;
         ++dk.procedural_run_children;

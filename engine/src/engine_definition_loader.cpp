@@ -265,7 +265,7 @@ void load_spawned_copy() {
     const std::int8_t layer = source->layer;
 
     list_seek_last(engine.world_objects);
-    world_object* copy = list_add_element(engine.world_objects);
+    world_object* copy = list_try_add_element(engine.world_objects);
     if (!copy) return;
     copy->x = round_half_even(x);
     copy->y = round_half_even(y);

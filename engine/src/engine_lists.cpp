@@ -11,7 +11,7 @@ void engine_clear_active_objects() {
 }
 
 active_object* engine_add_active_object(world_object* object) {
-    active_object* a = list_add_element(engine.active_objects);
+    active_object* a = list_try_add_element(engine.active_objects);
     if (a) a->object_pointer = object;
     return a;
 }

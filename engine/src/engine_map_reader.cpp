@@ -1,6 +1,5 @@
 // The world map readers: one header reader for both modes, and a body
 // reader per mode that turns the element records into world objects.
-#include <new>
 
 #include "engine.h"
 #include "engine_state.h"
@@ -61,16 +60,6 @@ void engine_read_world_map_stream(const std::string& name) {
     read_map_file(name, engine_read_map_body_stream);
 }
 
-// A new zero-filled record after the current one; nullptr when there is no
-// memory for it.
-static world_object* add_world_record() {
-    try {
-        return list_add_element(engine.world_objects);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 static void load_global_sound(const std::string& value) {
     // The editor writes the full path it chose; the engine plays the file of
     // that name from its own sound folder. A second line replaces the first
@@ -115,7 +104,7 @@ static void read_map_body(pf_handle file, bool stream) {
             engine.scroll_y = static_cast<float>(text_to_int(file_read_line_view(file)));
             break;
         case worldmap_kw_next_element:
-            record = add_world_record();
+            record = list_try_add_element(engine.world_objects);
             if (!record) {
                 engine_report_error(engine_error_map_element, add_element_error_text);
                 break;

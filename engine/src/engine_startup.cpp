@@ -252,7 +252,7 @@ void engine_load_fonts() {
     list_rewind(engine.fonts);
     while (dir_scan_next(scan)) {
         if (dir_scan_entry_kind(scan) != dir_entry_file) continue;
-        font_record* font = list_add_element(engine.fonts);
+        font_record* font = list_try_add_element(engine.fonts);
         if (!font) continue;
         font->size = font_size;
         font->file_name = dir_scan_entry_name(scan);

@@ -25,7 +25,7 @@ void engine_build_world_file_list() {
     }
     while (dir_scan_next(scan)) {
         if (dir_scan_entry_kind(scan) != dir_entry_file) continue;
-        world_file* record = list_add_element(engine.world_files);
+        world_file* record = list_try_add_element(engine.world_files);
         if (record) record->map_file_name = dir_scan_entry_name(scan);
     }
     dir_scan_end(scan);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,11 @@ struct record {
 };
 
 // The ids in list order, with the current record marked by "*".
-std::string ids(pf_list<record>& l) {
+template <typename R>
+std::string ids(pf_list<R>& l) {
     std::string out;
-    const record* cur = list_current(l);
-    for (const record& r : l.items) {
+    const R* cur = list_current(l);
+    for (const R& r : l.items) {
         if (!out.empty()) out += ' ';
         out += std::to_string(r.id);
         if (&r == cur) out += '*';
@@ -50,6 +52,70 @@ TEST(List, AddInsertsZeroFilledAfterTheCurrent) {
     list_rewind(l);
     add(l, 5);
     EXPECT_EQ(ids(l), "5* 1 4 2 3") << "with none current, the head";
+}
+
+// A record whose making fails as when memory runs out, while `failing` is set.
+struct fragile_record {
+    static inline bool failing = false;
+    int id = 0;
+    fragile_record() {
+        if (failing) throw std::bad_alloc();
+    }
+};
+
+// A failed add reports nullptr and leaves the list as it was: records,
+// order, current record (none too) and revision; the next add that can be
+// made goes where list_add_element puts it.
+TEST(List, TryAddFailsWithoutChangingTheList) {
+    struct row {
+        int records;
+        int current;  // -1: none current
+        const char* after_add;
+    };
+    const row rows[] = {
+        {0, -1, "9*"},
+        {3, -1, "9* 1 2 3"},
+        {3, 0, "1 9* 2 3"},
+        {3, 2, "1 2 3 9*"},
+    };
+    for (const row& r : rows) {
+        pf_list<fragile_record> l;
+        for (int id = 1; id <= r.records; ++id) list_add_element(l)->id = id;
+        if (r.current < 0)
+            list_rewind(l);
+        else
+            list_seek_index(l, r.current);
+        const std::string before = ids(l);
+        const std::uint64_t revision = l.revision;
+
+        fragile_record::failing = true;
+        EXPECT_THROW(list_add_element(l), std::bad_alloc) << before;
+        EXPECT_EQ(list_try_add_element(l), nullptr) << before;
+        fragile_record::failing = false;
+        EXPECT_EQ(ids(l), before);
+        EXPECT_EQ(list_count(l), r.records);
+        EXPECT_EQ(l.revision, revision) << before;
+        EXPECT_EQ(list_position(l), r.current) << before;
+
+        fragile_record* added = list_try_add_element(l);
+        ASSERT_NE(added, nullptr) << before;
+        added->id = 9;
+        EXPECT_EQ(ids(l), r.after_add) << "from " << before;
+        EXPECT_TRUE(list_make_current(l, added));
+    }
+}
+
+TEST(List, TryAddReusesKeptStorageZeroFilled) {
+    pf_list<record> l;
+    record* first = add(l, 1);
+    first->name = "a name long enough to leave the record's own bytes";
+    list_remove_all(l);
+    record* again = list_try_add_element(l);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, first) << "the kept storage";
+    EXPECT_EQ(again->id, 0);
+    EXPECT_TRUE(again->name.empty());
+    EXPECT_EQ(ids(l), "0*");
 }
 
 TEST(List, WalkAndItsEnd) {
