@@ -8,6 +8,7 @@
 #include "dk_fixture.h"
 #include "engine_state.h"
 #include "world_loading.h"
+#include "platform/testing.h"
 
 namespace {
 

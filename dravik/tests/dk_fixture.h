@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 
 // Thrown by the runtime_end hook: the program ended there.
 struct dk_test_program_end {};

@@ -7,6 +7,7 @@
 #include "../../platform/tests/sound_fixture.h"
 #include "dk_fixture.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "world_loading.h"
 #include "world_test_files.h"
 

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sysinfo.h"
+#include "platform/testing.h"
 
 // Thrown by the runtime_end hook: the program ended there.
 struct engine_test_program_end {};

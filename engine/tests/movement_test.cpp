@@ -7,6 +7,7 @@
 #include "movement.h"
 #include "platform/input.h"
 #include "platform/list.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "world_loading.h"
 #include "world_test_files.h"

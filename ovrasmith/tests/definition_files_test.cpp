@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "../../platform/src/gui_local.h"
 #include "../../platform/tests/read_only_folder.h"
 #include "definition_loader.h"
 #include "engine_state.h"
@@ -12,7 +11,7 @@
 #include "ovra_fixture.h"
 #include "platform/image.h"
 #include "platform/input.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 #include "platform/list.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The definition form: the grid of keyword and value fields, its colours,
 // filling it from a file in line pairs, and the reference fields that a
 // picked graphic fills.
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
 #include "ovra_fixture.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <array>

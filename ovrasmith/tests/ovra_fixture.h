@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/event_local.h"  // event_test_reset
 #include "../../platform/tests/temp_start_dir.h"
 #include "ovrasmith.h"
 #include "platform/clock.h"
@@ -18,6 +17,7 @@
 #include "platform/gadget.h"
 #include "platform/gui_image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 // Thrown by the runtime_end hook: the program ended there.

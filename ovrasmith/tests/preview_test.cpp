@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
 #include "../../platform/tests/picture_writers.h"
 #include "ovrasmith.h"
 #include "platform/dialog.h"
@@ -23,6 +21,7 @@
 #include "platform/gui_image.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

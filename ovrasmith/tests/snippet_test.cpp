@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/gadget.h"
 #include "platform/gui_image.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Clock, local dates and delays, with a test clock that tests set by hand.
 #include "platform/clock.h"
+#include "platform/testing.h"
 
 #include <chrono>
 #include <ctime>

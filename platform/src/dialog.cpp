@@ -3,6 +3,7 @@
 // Wayland desktops lack), a script of answers for tests, and a default
 // answer on stderr when there is no display to show one on.
 #include "platform/dialog.h"
+#include "platform/testing.h"
 
 #include <SDL.h>
 #include <gtk/gtk.h>

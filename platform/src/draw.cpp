@@ -196,10 +196,6 @@ void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t h
     fill_clipped(x + width - 1, y, 1, height, color);
 }
 
-void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color) {
-    draw_box(x, y, width, height, color);
-}
-
 void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color) {
     draw_state& d = drawing();
     if (!d.active) return;

@@ -15,7 +15,7 @@
 
 #include "files_local.h"
 #include "handles.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 
 namespace {
 

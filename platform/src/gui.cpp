@@ -13,6 +13,7 @@
 #include <map>
 
 #include "gui_local.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "sprite_local.h"
 #include "window_local.h"

@@ -12,6 +12,7 @@
 #include "gui_local.h"
 #include "handles.h"
 #include "platform/event.h"
+#include "platform/testing.h"
 #include "sprite_local.h"
 #include "window_local.h"
 

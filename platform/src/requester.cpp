@@ -13,6 +13,7 @@
 #include "gui_local.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
 

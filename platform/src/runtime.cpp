@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

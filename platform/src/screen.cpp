@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "gui_local.h"
 #include "sprite_local.h"

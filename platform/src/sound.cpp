@@ -19,6 +19,7 @@
 #include "files_local.h"
 #include "handles.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
 

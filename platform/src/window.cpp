@@ -1,5 +1,6 @@
 // Windows on the desktop, the displays they open on, and the start of
 // SDL's video subsystem.
+#include "platform/testing.h"
 #include "platform/window.h"
 
 #include <SDL.h>

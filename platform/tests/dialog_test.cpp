@@ -6,6 +6,7 @@
 
 #include "../src/gtk_local.h"
 #include "platform/dialog.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "../src/handles.h"
 #include "platform/files.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 #include "read_only_folder.h"
 
 namespace {

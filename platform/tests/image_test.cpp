@@ -8,6 +8,7 @@
 #include "peak_memory.h"
 #include "picture_writers.h"
 #include "test_screen.h"
+#include "platform/testing.h"
 
 namespace {
 

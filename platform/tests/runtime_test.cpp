@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "sound_fixture.h"
 

@@ -18,6 +18,7 @@
 #include "fifo_guard.h"
 #include "peak_memory.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -27,7 +27,6 @@ void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std
                     std::int64_t background = 0);
 void draw_set_font(pf_handle font);
 void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);
-void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);  // = draw_box
 void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color);
 std::int64_t draw_text_width(const std::string& text);
 std::int64_t draw_text_height(const std::string& text);

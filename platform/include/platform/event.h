@@ -26,7 +26,3 @@ int event_wait(std::int64_t ms);
 pf_handle event_window();
 // Gadget number (13100) or menu item id (13101).
 std::int64_t event_source();
-
-// Tests: queues an event as the window system would report it (a menu
-// choice, a gadget, a click, a close box).
-void event_test_post(int code, pf_handle window, std::int64_t source = 0);

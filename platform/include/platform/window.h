@@ -17,9 +17,6 @@ std::int64_t display_width(int display);   // logical pixels
 std::int64_t display_height(int display);
 double display_scale_x();                   // dots per inch / 96
 double display_scale_y();
-// Tests: sets the scale that display_scale_x/_y report (1.0 by default;
-// X11 and Wayland without scaling draw a logical pixel as a physical one).
-void display_test_set_scale(double x, double y);
 std::int64_t display_cursor_x();            // desktop cursor, logical pixels
 std::int64_t display_cursor_y();
 
