@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "dk_const.h"
 #include "dk_vars.h"
 #include "dravik.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/clock.h"

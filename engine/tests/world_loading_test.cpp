@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/fifo_guard.h"
+#include "test_support/fifo_guard.h"
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/runtime.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "../../platform/tests/read_only_folder.h"
+#include "test_support/read_only_folder.h"
 #include "definition_loader.h"
 #include "engine_state.h"
 #include "formats/ovra.h"

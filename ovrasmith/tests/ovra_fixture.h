@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "ovrasmith.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/picture_writers.h"
+#include "test_support/picture_writers.h"
 #include "ovrasmith.h"
 #include "platform/dialog.h"
 #include "platform/gadget.h"

@@ -12,7 +12,7 @@
 #include "../src/handles.h"
 #include "platform/files.h"
 #include "platform/testing.h"
-#include "read_only_folder.h"
+#include "test_support/read_only_folder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../src/gui_local.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
-#include "temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/sound.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "sound_fixture.h"
+#include "test_support/sound_fixture.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "fifo_guard.h"
-#include "peak_memory.h"
+#include "test_support/fifo_guard.h"
+#include "test_support/peak_memory.h"
 #include "platform/sound.h"
 #include "platform/testing.h"
-#include "sound_fixture.h"
+#include "test_support/sound_fixture.h"
 
 namespace {
 
