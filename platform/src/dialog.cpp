@@ -14,7 +14,7 @@
 #include <deque>
 
 #include "event_local.h"
-#include "gtk_local.h"
+#include "dialog_local.h"
 #include "gui_local.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "sprite_local.h"
+#include "graphics_local.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "handles.h"
 #include "platform/draw.h"
 #include "platform/files.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/event.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "gui_local.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

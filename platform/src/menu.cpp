@@ -13,7 +13,7 @@
 #include "handles.h"
 #include "platform/event.h"
 #include "platform/testing.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/testing.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

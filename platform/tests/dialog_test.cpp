@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../src/gtk_local.h"
+#include "../src/dialog_local.h"
 #include "platform/dialog.h"
 #include "platform/testing.h"
 
