@@ -17,7 +17,7 @@ constexpr std::int32_t ovrasmith_fuzz_field_count = 40;
 
 inline void ovrasmith_fuzz_open_form() {
     if (window_exists(ovra_main_window)) return;
-    window_create(ovra_main_window, 0, 0, 1300, 700, "fuzz", 0xCF0000u);
+    window_create(ovra_main_window, 0, 0, 1300, 700, "fuzz", window_style_main);
     gadget_target_window(window_native_handle(ovra_main_window));
     ovra_build_form();
 }

@@ -11,7 +11,7 @@
 
 #include "gui_local.h"
 #include "handles.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

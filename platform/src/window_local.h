@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <vector>
 #include "platform/handle.h"
+#include "platform/window.h"
 // window_sdl, platform_video_ready, window_client_top and
 // window_has_close_box are shared with tests.
 #include "platform/testing.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-
-// "No window": window numbers run from 0 (the definition editor's window is
-// number 0), so none is -1.
-constexpr pf_handle window_none = -1;
 
 // The window number of an SDL window id, window_none when it is none of ours.
 pf_handle window_handle_from_sdl_id(std::uint32_t sdl_window_id);

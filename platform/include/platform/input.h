@@ -4,7 +4,8 @@
 #include <string>
 
 enum {
-    key_escape = 1, key_w = 17, key_p = 25, key_return = 28, key_left_control = 29, key_s = 31,
+    key_escape = 1, key_backspace = 14, key_w = 17, key_r = 19, key_u = 22, key_p = 25, key_return = 28,
+    key_left_control = 29, key_s = 31,
     key_c = 46, key_n = 49, key_m = 50, key_space = 57, key_f1 = 59, key_pad_minus = 74,
     key_pad_plus = 78, key_up = 200, key_left = 203, key_right = 205,
     key_arrow_down = 208,  // not key_down: that name is the function below

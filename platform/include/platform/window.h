@@ -11,6 +11,14 @@ constexpr std::uint32_t window_style_sysmenu = 0x00080000u;    // close box
 constexpr std::uint32_t window_style_resizable = 0x00040000u;
 constexpr std::uint32_t window_style_minimize = 0x00020000u;
 constexpr std::uint32_t window_style_maximize = 0x00010000u;
+// A main window: title bar, close box, resizable, minimize and maximize
+// boxes (0xCF0000).
+constexpr std::uint32_t window_style_main = window_style_caption | window_style_sysmenu | window_style_resizable |
+                                            window_style_minimize | window_style_maximize;
+
+// "No window": window numbers run from 0 (the definition editor's window is
+// number 0), so none is -1.
+constexpr pf_handle window_none = -1;
 
 int display_enumerate();
 std::int64_t display_width(int display);   // logical pixels
