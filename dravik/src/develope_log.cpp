@@ -14,7 +14,7 @@ void dk_write_list_log() {
     // The folder "LOG" is not made here: without it there is no log, and
     // nothing is said.
     pf_handle file = file_open_new(pf_auto, dk.start_directory + list_log_file);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     const std::int64_t now = clock_now();
     file_write_line(file, "DEBUG LOG:   LIST SIZE: " + text_from_int(list_count(dk.sources)));
     file_write_line(file, "CREATED: " + clock_format("%dd.%mm.%yyyy", now) + "  TIME: " +

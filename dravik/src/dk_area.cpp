@@ -49,7 +49,7 @@ static const char* const area_definition_palette_order = "1";
 // value in the file can overflow it.
 static std::int32_t placed_position(const std::string& value, std::int64_t corner) {
     const std::uint64_t sum = static_cast<std::uint64_t>(text_to_int(value)) + static_cast<std::uint64_t>(corner);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
+    return wrap_int32(static_cast<std::int64_t>(sum));
 }
 
 // A map position relative to the area origin, rounded (the origin is a float).
@@ -133,7 +133,7 @@ bool dk_write_area_definition_lines(pf_handle file, const std::string& definitio
 
 bool dk_write_area_definition(const std::string& definition_path, const std::string& picture_path) {
     pf_handle file = file_open_replacement(pf_auto, definition_path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     if (dk_write_area_definition_lines(file, definition_path, picture_path)) return file_commit(file);
     file_release(file);
     return false;
@@ -142,7 +142,7 @@ bool dk_write_area_definition(const std::string& definition_path, const std::str
 // True when the file is a definition that says it stands for an area.
 static bool is_area_definition(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     bool area = false;
     ovra_line_pair pair;
     while (ovra_read_paired(file, ovra_reader_source_entry, pair))
@@ -204,7 +204,7 @@ void dk_save_area() {
     const std::string definition_path = base + area_definition_extension;
 
     pf_handle file = file_open_replacement(pf_auto, area_path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dialog_message(dk_title_warning, dk.map_path + "\r" + dk_text_not_created, dialog_ok);
         return;
     }
@@ -303,7 +303,7 @@ void dk_add_area(int code) {
     }
     if (path.empty()) return;
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     // Changed already while the definitions are read: a resource folder
     // chosen after a missing picture would otherwise end the editor
     // without offering to save the map.
@@ -320,7 +320,7 @@ void dk_load_area_as_map() {
     dk.map_path = dialog_pick_file_to_open(area_title_load, dk_requester_default_path(), area_pattern_load, 0);
     if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
     pf_handle file = file_open_read(pf_auto, dk.map_path);
-    if (!file_handle_valid(file)) return;
+    if (file == 0) return;
     // The map goes only for a file that is an area: a picture or any other
     // file picked by mistake would leave an empty map.
     if (!skip_to_area_start(file)) {

@@ -13,7 +13,7 @@
 
 // 255 minus a transparency, wrapped to 32 bits like every integer value.
 static std::int32_t intensity_of(const std::string& transparency) {
-    return static_cast<std::int32_t>(dk_opaque - static_cast<std::int64_t>(ovra_long_value(transparency)));
+    return wrap_int32(dk_opaque - std::int64_t{ovra_long_value(transparency)});
 }
 
 // --- Map objects ------------------------------------------------------------
@@ -155,7 +155,7 @@ void dk_read_map_object_definition() {
     const bool keep = !kept && file_stamp(path, known.stamp);
 
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         if (found != dk.known_definitions.end()) dk.known_definitions.erase(found);
         report_missing(path);
         return;
@@ -274,7 +274,7 @@ void dk_read_source_definition() {
     dk_source_entry* entry = list_current(dk.sources);
     if (!entry) return;
     pf_handle file = file_open_read(pf_auto, dk.resource_folder + entry->definition_file);
-    if (!file_handle_valid(file)) return;  // the entry keeps its empty and zero fields
+    if (file == 0) return;  // the entry keeps its empty and zero fields
     ovra_line_pair pair;
     while (ovra_read_paired(file, ovra_reader_source_entry, pair)) apply_source_pair(*entry, pair);
     file_release(file);

@@ -19,9 +19,6 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-static std::int32_t int32_value(const std::string& text) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(text) & 0xFFFFFFFF));
-}
 
 static void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -114,7 +111,7 @@ void dk_save_map(int code) {
     // The file takes its place only when it is complete, so a failed write
     // never destroys the map that was there.
     pf_handle file = file_open_replacement(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         // A cancelled requester stays silent; a map that cannot be created
         // is said so. A missing cache file only costs the undo step.
         if (!cache_file && !path.empty())
@@ -156,8 +153,8 @@ bool dk_offer_to_save() {
 // --- Loading ----------------------------------------------------------------
 
 void dk_read_view_size_line(pf_handle file, const std::string& line) {
-    if (text_equal(line, worldmap_view_w)) dk.view_width = int32_value(file_read_line(file));
-    else if (text_equal(line, worldmap_view_h)) dk.view_height = int32_value(file_read_line(file));
+    if (text_equal(line, worldmap_view_w)) dk.view_width = text_to_int32(file_read_line(file));
+    else if (text_equal(line, worldmap_view_h)) dk.view_height = text_to_int32(file_read_line(file));
 }
 
 void dk_free_global_sound() {
@@ -192,8 +189,8 @@ static dk_map_object* add_map_record() {
 // that is not the expected keyword is used up and leaves its field empty.
 static void read_element_pairs(pf_handle file, dk_map_object& object) {
     if (text_equal(file_read_line(file), worldmap_object_source)) object.definition_file = file_read_line(file);
-    if (text_equal(file_read_line(file), worldmap_object_x)) object.x = int32_value(file_read_line(file));
-    if (text_equal(file_read_line(file), worldmap_object_y)) object.y = int32_value(file_read_line(file));
+    if (text_equal(file_read_line(file), worldmap_object_x)) object.x = text_to_int32(file_read_line(file));
+    if (text_equal(file_read_line(file), worldmap_object_y)) object.y = text_to_int32(file_read_line(file));
     if (text_equal(file_read_line(file), worldmap_object_layer))
         object.layer = worldmap_layer_from_text(file_read_line(file));
 }
@@ -214,9 +211,9 @@ void dk_parse_world_map(pf_handle file) {
         } else if (text_equal(line, worldmap_use_auto_layer)) {
             read_auto_layer(file_read_line(file));
         } else if (text_equal(line, worldmap_offset_x)) {
-            dk.scroll_x = int32_value(file_read_line(file));
+            dk.scroll_x = text_to_int32(file_read_line(file));
         } else if (text_equal(line, worldmap_offset_y)) {
-            dk.scroll_y = int32_value(file_read_line(file));
+            dk.scroll_y = text_to_int32(file_read_line(file));
         } else if (text_equal(line, worldmap_next_element)) {
             dk_map_object* object = add_map_record();
             if (object) read_element_pairs(file, *object);
@@ -248,7 +245,7 @@ void dk_load_map(int code) {
         if (!dk.map_path.empty()) dk.requester_path = dk.map_path;
     }
     pf_handle file = file_open_read(pf_auto, dk.map_path);
-    if (!file_handle_valid(file)) return;  // map, sound and slots stay as they are
+    if (file == 0) return;  // map, sound and slots stay as they are
 
     // The path stays: a map without a sound line writes it again.
     dk_free_global_sound();

@@ -15,9 +15,6 @@
 #include "platform/sprite.h"
 #include "platform/text.h"
 
-static std::int32_t wrap32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
-}
 
 // Tries one object gets in one run before it is left not done, so that a
 // huge seed from a definition cannot freeze the editor: a try hits with a
@@ -136,10 +133,10 @@ void dk_select_source_for_spawn() {
     s.definition_file = entry->definition_file;
     if (sprite_exists(s.sprite)) sprite_free(s.sprite);
     s.sprite = sprite_load(pf_auto, s.graphic_path, sprite_flag_alpha);
-    dk.selected_width = wrap32(sprite_current_width(s.sprite));
-    dk.selected_height = wrap32(sprite_current_height(s.sprite));
+    dk.selected_width = wrap_int32(sprite_current_width(s.sprite));
+    dk.selected_height = wrap_int32(sprite_current_height(s.sprite));
     s.full_screen = entry->full_screen;
-    s.transparency = wrap32(dk_opaque - static_cast<std::int64_t>(entry->intensity));
+    s.transparency = wrap_int32(dk_opaque - static_cast<std::int64_t>(entry->intensity));
     s.auto_layer = entry->auto_layer;
     s.blend = entry->blend;
     s.procedural_base = entry->procedural_base;
@@ -194,8 +191,8 @@ void dk_place_procedural_children() {
         ++placed;
         ++dk.procedural_run_children;
         child->sprite = sprite_clone(s.sprite, pf_auto);
-        child->x = wrap32(base_x + random_up_to(spread_x) - dk.selected_width / 2);
-        child->y = wrap32(base_y + random_up_to(spread_y) - dk.selected_height / 2);
+        child->x = wrap_int32(base_x + random_up_to(spread_x) - dk.selected_width / 2);
+        child->y = wrap_int32(base_y + random_up_to(spread_y) - dk.selected_height / 2);
         // The spawned source's own layer, whatever the auto layer switch says.
         child->layer = s.auto_layer;
         dk.work_layer = s.auto_layer;
@@ -212,7 +209,7 @@ void dk_place_procedural_children() {
         child->shadow_intense = s.shadow_intense;
         child->random_angle = s.random_angle;
         child->add_to_quest = s.add_to_quest;
-        child->intensity = wrap32(dk_opaque - static_cast<std::int64_t>(s.transparency));
+        child->intensity = wrap_int32(dk_opaque - static_cast<std::int64_t>(s.transparency));
         child->do_not_save = 0;
         // procedural_max_objects stays 0: a child spawns no children of its own.
         sprite_set_angle(child->sprite, static_cast<double>(random_up_to(round_half_even(child->random_angle))), 0);

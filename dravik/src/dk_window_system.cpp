@@ -196,7 +196,7 @@ void dk_add_menu_entry(const std::string& caption, const std::string& keyword) {
 
 void dk_build_menu(const std::string& path) {
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         dk_report(dk_report_missing_file, path);  // Yes: the menu bar stays empty
         return;
     }

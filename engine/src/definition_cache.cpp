@@ -35,7 +35,7 @@ definition_cache_state definition_cache;
 bool read_definition_file(const std::string& path, engine_definition_lines& lines) {
     lines.clear();
     pf_handle file = file_open_read(pf_auto, path);
-    if (!file_handle_valid(file)) return false;
+    if (file == 0) return false;
     // A definition as the editor writes it has some forty keyword lines:
     // room for them at once, not a grown copy every few lines.
     lines.reserve(definition_lines_expected);

@@ -58,7 +58,7 @@ void engine_start_up() {
     engine.output_height = static_cast<float>(display_height(0));
 
     engine.log_file = file_open_new(pf_auto, engine.log_path);
-    if (file_handle_valid(engine.log_file)) engine_write_log_header();
+    if (engine.log_file != 0) engine_write_log_header();
 
     engine_open_display(0.0f, 0.0f, engine.output_width, engine.output_height, "", window_style_popup);
     engine_load_settings(engine.start_directory + "data/ini/ini.ini");
@@ -94,7 +94,7 @@ void engine_open_display(float x, float y, float width, float height, const std:
 }
 
 void engine_load_settings(const std::string& path) {
-    if (file_open_read(settings_file_number, path)) {
+    if (file_open_read(settings_file_number, path) != 0) {
         engine_read_settings_pairs(settings_file_number);
         file_release(settings_file_number);
     } else {
@@ -172,12 +172,12 @@ void engine_apply_setting(const std::string& keyword, const std::string& value) 
         e.load_icon = sprite_load(pf_auto, e.start_directory + value, sprite_flag_alpha);
         e.load_icon_loaded = sprite_exists(e.load_icon) ? 1 : 0;
     } else if (text_equal(k, "BUTTERFLYEFFECT")) {
-        e.random_seed = static_cast<std::int32_t>(text_to_int(value));
+        e.random_seed = text_to_int32(value);
         random_reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(e.random_seed)));
     } else if (text_equal(k, "ENTRYPOINT")) {
         e.requested_map = value;
     } else if (text_equal(k, "GLOBAL_SOUND_VOLUME")) {
-        e.global_sound_volume = static_cast<std::int32_t>(text_to_int(value));
+        e.global_sound_volume = text_to_int32(value);
     } else if (text_equal(k, "FONT_SOURCE")) {
         e.font_folder = e.start_directory + value;
     } else if (text_equal(k, "TICKS")) {
@@ -219,7 +219,7 @@ void engine_seed_random() {
 
 void engine_load_player_sound_settings() {
     pf_handle file = file_open_read(pf_auto, engine.player_sound_settings_path);
-    if (file_handle_valid(file)) engine_read_player_sound_settings(file);
+    if (file != 0) engine_read_player_sound_settings(file);
 }
 
 void engine_read_player_sound_settings(pf_handle file) {
@@ -280,7 +280,7 @@ void engine_create_snapshot_dir() {
     // The marker stays open until the program ends; it proves only that
     // the folder can be written.
     pf_handle marker = file_open_new(pf_auto, engine.snapshot_directory + "validdirectory.vx93");
-    if (file_handle_valid(marker)) engine.snapshot_directory_ok = 1;
+    if (marker != 0) engine.snapshot_directory_ok = 1;
 }
 
 void engine_set_scroll_borders() {

@@ -24,7 +24,7 @@ static const std::int32_t progress_records_per_frame = 101;
 // body with the given reader. False when the file cannot be opened.
 static bool read_map_file(const std::string& name, void (*read_body)(pf_handle)) {
     pf_handle file = file_open_read(pf_auto, engine.world_folder + name);
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         engine_report_error(engine_error_world_folder, engine.world_folder);
         return false;
     }
@@ -154,13 +154,13 @@ static void read_map_body(pf_handle file, bool stream) {
             if (!stream) break;  // the keyword line alone is skipped; its value is tried as a keyword
             std::string_view value = file_read_line_view(file);
             if (!record) break;
-            std::int32_t size = static_cast<std::int32_t>(text_to_int(value));
+            std::int32_t size = text_to_int32(value);
             if (keyword == worldmap_kw_object_w) record->width = size;
             else record->height = size;
             break;
         }
         case worldmap_kw_questbook_chapters:
-            if (stream) engine.quest.total = static_cast<std::int32_t>(text_to_int(file_read_line_view(file)));
+            if (stream) engine.quest.total = text_to_int32(file_read_line_view(file));
             break;
         default:
             break;  // any other line is skipped on its own

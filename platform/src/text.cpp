@@ -55,6 +55,8 @@ double strtod_c_locale(const std::string& text) {
 
 bool text_equal(const std::string& a, const std::string& b) { return a == b; }
 
+std::int32_t text_to_int32(std::string_view s) { return wrap_int32(text_to_int(s)); }
+
 std::int64_t text_to_int(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && is_blank(s[i])) ++i;

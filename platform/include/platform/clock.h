@@ -5,6 +5,9 @@
 
 // Milliseconds since the first call in the process.
 std::int64_t clock_ms_elapsed();
+// The same clock wrapped to a signed 32-bit value, as records keep times:
+// it turns negative after about 24.8 days and wraps again after 49.7.
+std::int32_t clock_ms32();
 // Local date and time as seconds since 1970 (a local-time epoch).
 std::int64_t clock_now();
 // Masks: %yyyy %mm %dd %hh %ii %ss, two digits with leading zeros.
