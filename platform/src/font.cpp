@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui_local.h"
+#include "files_local.h"
 #include "handles.h"
 #include "platform/draw.h"
 #include "platform/files.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "event_local.h"
+#include "files_local.h"
 #include "dialog_local.h"
 #include "gui_local.h"
 #include "platform/dialog.h"

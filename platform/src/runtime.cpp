@@ -11,6 +11,8 @@
 
 #include "platform/draw.h"
 #include "platform/files.h"
+#include "files_local.h"
+#include "graphics_local.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "handles.h"
+#include "files_local.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/testing.h"

@@ -184,20 +184,6 @@ std::string text_mid(const std::string& s, std::int64_t start, std::int64_t leng
 
 std::int64_t text_length(const std::string& s) { return chars_before(s, s.size()); }
 
-std::string text_upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string text_lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string text_replace(const std::string& s, const std::string& from, const std::string& to) {
     if (from.empty()) return s;
     std::string out;

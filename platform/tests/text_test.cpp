@@ -203,9 +203,7 @@ TEST(Text, PrefixMidAndLength) {
     EXPECT_EQ(text_length("\xc3\xa4\xe2\x82\xac"), 2);  // "ä€"
 }
 
-TEST(Text, CaseAndReplace) {
-    EXPECT_EQ(text_upper("Tree_1.png \xc3\xa4"), "TREE_1.PNG \xc3\xa4");
-    EXPECT_EQ(text_lower("TREE.PNG"), "tree.png");
+TEST(Text, ReplaceAndEqual) {
     EXPECT_EQ(text_replace("a\\b\\c", "\\", "/"), "a/b/c");
     EXPECT_EQ(text_replace("aaa", "aa", "b"), "ba");
     EXPECT_EQ(text_replace("abc", "", "x"), "abc");

@@ -21,8 +21,6 @@ bool sound_exists(pf_handle sound);
 std::int64_t sound_play(pf_handle sound, int flags = 0, int volume = -1);
 // Channel 0 stops the sound's own channel; another id stops that channel.
 void sound_stop(pf_handle sound, std::int64_t channel = 0);
-void sound_pause(pf_handle sound, std::int64_t channel = 0);
-void sound_resume(pf_handle sound, std::int64_t channel = 0);
 // Stops every channel still playing the sound, then frees it.
 void sound_free(pf_handle sound);
 void sound_free_all();

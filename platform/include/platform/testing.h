@@ -109,7 +109,7 @@ void input_test_reset();
 // A recording back end. While on, every sound_play, sound_stop and
 // sound_free is recorded (sounds load as silent stand-ins when no device).
 struct pf_sound_call {
-    std::string op;  // "play", "stop", "free", "pause", "resume"
+    std::string op;  // "play", "stop", "free"
     pf_handle sound;
     int flags;
     int volume;

@@ -39,8 +39,6 @@ std::string text_prefix(const std::string& s, std::int64_t length);
 // length is negative); "" when start lies past the end.
 std::string text_mid(const std::string& s, std::int64_t start, std::int64_t length = -1);
 std::int64_t text_length(const std::string& s);      // in characters (UTF-8 code points)
-std::string text_upper(const std::string& s);         // ASCII letters
-std::string text_lower(const std::string& s);
 std::string text_replace(const std::string& s, const std::string& from, const std::string& to);
 
 // Rounds to the nearest whole number, halves to the even neighbour
