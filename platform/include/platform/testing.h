@@ -140,6 +140,7 @@ void sprite_blend_reset();
 void display_test_set_scale(double x, double y);
 // Starts SDL's video subsystem on first use (tests may skip runtime_start).
 bool platform_video_ready();
+// The SDL window behind a window number (null for none).
 SDL_Window* window_sdl(pf_handle window);
 // Physical pixels above the client area (the menu bar).
 int window_client_top(pf_handle window);
