@@ -14,6 +14,7 @@
 #include "platform/event.h"
 #include "platform/gadget.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,7 +31,7 @@ bench_form& form() {
     if (f.ready) return f;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_RENDER_DRIVER", "opengl", 0);
-    f.window = window_create(0, 0, 0, 3610, 660, "form", 0xCF0000u);
+    f.window = window_create(0, 0, 0, 3610, 660, "form", window_style_main);
     window_set_background(0, color_pack_rgb(50, 50, 50));
     gadget_target_window(window_native_handle(0));
     gadget_create_frame(515, 1, 20, 3608, 625, "", frame_flat);
@@ -74,8 +75,8 @@ void BM_FormKeystroke(benchmark::State& state) {
     if (gadget_read_text(31) != "xobject_keyword_31.l") state.SkipWithError("the field did not take the text");
     for (auto _ : state) {
         input_inject_text("x");
-        input_inject_key(14, true);  // backspace
-        input_inject_key(14, false);
+        input_inject_key(key_backspace, true);
+        input_inject_key(key_backspace, false);
         while (event_wait(0) != 0) {
         }
     }

@@ -47,7 +47,7 @@ static const char* const area_definition_palette_order = "1";
 // value in the file can overflow it.
 static std::int32_t placed_position(const std::string& value, std::int64_t corner) {
     const std::uint64_t sum = static_cast<std::uint64_t>(text_to_int(value)) + static_cast<std::uint64_t>(corner);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
+    return wrap_int32(static_cast<std::int64_t>(sum));
 }
 
 // A map position relative to the area origin, rounded (the origin is a float).

@@ -12,7 +12,7 @@
 
 // 255 minus a transparency, wrapped to 32 bits like every integer value.
 static std::int32_t intensity_of(const std::string& transparency) {
-    return static_cast<std::int32_t>(dk_opaque - static_cast<std::int64_t>(ovra_long_value(transparency)));
+    return wrap_int32(dk_opaque - std::int64_t{ovra_long_value(transparency)});
 }
 
 // --- Map objects ------------------------------------------------------------

@@ -76,7 +76,7 @@ void dk_draw_auto_layer_text() {
 void dk_draw_engine_area() {
     if (!draw_begin(window_draw_target(dk.main_window))) return;
     draw_set_mode(draw_mode_outlined);
-    draw_rect(1, 1, dk.view_width, dk.view_height, color_pack_rgb(200, 200, 200));
+    draw_box(1, 1, dk.view_width, dk.view_height, color_pack_rgb(200, 200, 200));
     draw_end();
 }
 

@@ -27,9 +27,6 @@ enum {
 
 // Sums of positions from files, the mouse and the scroll offset wrap
 // around 32 bits like every position the editor keeps.
-static std::int32_t wrap32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
-}
 
 void dk_clear_map() {
     for (dk_map_object& object : dk.map_objects.items)
@@ -66,8 +63,8 @@ static void place_selected_at_mouse() {
     // The picture's centre lies under the mouse, where the frame draws it.
     const std::int64_t half_width = sprite_current_width(s.sprite) / 2;
     const std::int64_t half_height = sprite_current_height(s.sprite) / 2;
-    object->x = wrap32(window_cursor_x(dk.main_window) - dk.scroll_x - half_width);
-    object->y = wrap32(window_cursor_y(dk.main_window) - dk.scroll_y - half_height);
+    object->x = wrap_int32(window_cursor_x(dk.main_window) - dk.scroll_x - half_width);
+    object->y = wrap_int32(window_cursor_y(dk.main_window) - dk.scroll_y - half_height);
     object->layer = dk.work_layer;
     if (dk.auto_layer_on == 1) object->layer = s.auto_layer;
     dk_copy_selected_source(*object);
@@ -92,7 +89,7 @@ void dk_copy_selected_source(dk_map_object& object) {
     object.use_shadow = s.use_shadow;
     object.shadow_intense = s.shadow_intense;
     object.add_to_quest = s.add_to_quest;
-    object.intensity = wrap32(dk_opaque - static_cast<std::int64_t>(s.transparency));
+    object.intensity = wrap_int32(dk_opaque - static_cast<std::int64_t>(s.transparency));
     object.do_not_save = 0;
 
     sprite_set_angle(object.sprite, static_cast<double>(random_up_to(round_half_even(object.random_angle))), 0);
@@ -134,7 +131,7 @@ void dk_delete_objects_under_pointer() {
 // --- Keys -----------------------------------------------------------------
 
 static void scroll_by(std::int32_t& offset, std::int64_t step) {
-    offset = wrap32(offset + step);
+    offset = wrap_int32(offset + step);
 }
 
 void dk_on_keyboard(pf_handle window) {

@@ -16,9 +16,6 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-static std::int32_t int32_value(const std::string& text) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(text) & 0xFFFFFFFF));
-}
 
 static void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -153,8 +150,8 @@ bool dk_offer_to_save() {
 // --- Loading ----------------------------------------------------------------
 
 void dk_read_view_size_line(pf_handle file, const std::string& line) {
-    if (text_equal(line, worldmap_view_w)) dk.view_width = int32_value(file_read_line(file));
-    else if (text_equal(line, worldmap_view_h)) dk.view_height = int32_value(file_read_line(file));
+    if (text_equal(line, worldmap_view_w)) dk.view_width = text_to_int32(file_read_line(file));
+    else if (text_equal(line, worldmap_view_h)) dk.view_height = text_to_int32(file_read_line(file));
 }
 
 static void read_auto_layer(const std::string& value) {
@@ -167,8 +164,8 @@ static void read_auto_layer(const std::string& value) {
 // that is not the expected keyword is used up and leaves its field empty.
 static void read_element_pairs(pf_handle file, dk_map_object& object) {
     if (text_equal(file_read_line(file), worldmap_object_source)) object.definition_file = file_read_line(file);
-    if (text_equal(file_read_line(file), worldmap_object_x)) object.x = int32_value(file_read_line(file));
-    if (text_equal(file_read_line(file), worldmap_object_y)) object.y = int32_value(file_read_line(file));
+    if (text_equal(file_read_line(file), worldmap_object_x)) object.x = text_to_int32(file_read_line(file));
+    if (text_equal(file_read_line(file), worldmap_object_y)) object.y = text_to_int32(file_read_line(file));
     if (text_equal(file_read_line(file), worldmap_object_layer))
         object.layer = worldmap_layer_from_text(file_read_line(file));
 }
@@ -189,9 +186,9 @@ void dk_parse_world_map(pf_handle file) {
         } else if (text_equal(line, worldmap_use_auto_layer)) {
             read_auto_layer(file_read_line(file));
         } else if (text_equal(line, worldmap_offset_x)) {
-            dk.scroll_x = int32_value(file_read_line(file));
+            dk.scroll_x = text_to_int32(file_read_line(file));
         } else if (text_equal(line, worldmap_offset_y)) {
-            dk.scroll_y = int32_value(file_read_line(file));
+            dk.scroll_y = text_to_int32(file_read_line(file));
         } else if (text_equal(line, worldmap_next_element)) {
             dk_map_object* object = list_try_add_element(dk.map_objects);
             if (object) read_element_pairs(file, *object);

@@ -13,9 +13,6 @@
 #include "platform/sprite.h"
 #include "platform/text.h"
 
-static std::int32_t wrap32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
-}
 
 // Tries one object gets in one run before it is left not done, so that a
 // huge seed from a definition cannot freeze the editor: a try hits with a
@@ -134,10 +131,10 @@ void dk_select_source_for_spawn() {
     s.definition_file = entry->definition_file;
     if (sprite_exists(s.sprite)) sprite_free(s.sprite);
     s.sprite = sprite_load(pf_auto, s.graphic_path, sprite_flag_alpha);
-    dk.selected_width = wrap32(sprite_current_width(s.sprite));
-    dk.selected_height = wrap32(sprite_current_height(s.sprite));
+    dk.selected_width = wrap_int32(sprite_current_width(s.sprite));
+    dk.selected_height = wrap_int32(sprite_current_height(s.sprite));
     s.full_screen = entry->full_screen;
-    s.transparency = wrap32(dk_opaque - static_cast<std::int64_t>(entry->intensity));
+    s.transparency = wrap_int32(dk_opaque - static_cast<std::int64_t>(entry->intensity));
     s.auto_layer = entry->auto_layer;
     s.blend = entry->blend;
     s.procedural_base = entry->procedural_base;
@@ -183,8 +180,8 @@ void dk_place_procedural_children() {
         if (!child) continue;
         ++placed;
         ++dk.procedural_run_children;
-        child->x = wrap32(base_x + random_up_to(spread_x) - dk.selected_width / 2);
-        child->y = wrap32(base_y + random_up_to(spread_y) - dk.selected_height / 2);
+        child->x = wrap_int32(base_x + random_up_to(spread_x) - dk.selected_width / 2);
+        child->y = wrap_int32(base_y + random_up_to(spread_y) - dk.selected_height / 2);
         // The spawned source's own layer, whatever the auto layer switch says.
         child->layer = s.auto_layer;
         dk.work_layer = s.auto_layer;

@@ -77,25 +77,22 @@ void dk_read_settings_file(const std::string& path) {
     file_release(file);
 }
 
-static std::int32_t int_value(const std::string& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(value) & 0xFFFFFFFF));
-}
 
 // The window sizes are 32-bit like every setting: the difference wraps as
 // the value itself does, instead of overflowing.
 static std::int32_t int_difference(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+    return wrap_int32(std::int64_t{a} - b);
 }
 
 void dk_apply_setting(const std::string& keyword, const std::string& value) {
     if (text_equal(keyword, dk_key_window_main_w)) {
-        dk.main_width = int_difference(dk.desktop_width, int_value(value));
+        dk.main_width = int_difference(dk.desktop_width, text_to_int32(value));
     } else if (text_equal(keyword, dk_key_window_main_h)) {
-        dk.main_height = int_difference(dk.desktop_height, int_value(value));
+        dk.main_height = int_difference(dk.desktop_height, text_to_int32(value));
     } else if (text_equal(keyword, dk_key_source_window_w)) {
-        dk.source_window_width = int_value(value);
+        dk.source_window_width = text_to_int32(value);
     } else if (text_equal(keyword, dk_key_source_window_h)) {
-        dk.source_window_height = int_value(value);
+        dk.source_window_height = text_to_int32(value);
     } else if (text_equal(keyword, dk_key_resource_file)) {
         dk.resource_file = value;  // relative to the current folder, not joined
     } else if (text_equal(keyword, dk_key_resource_pattern)) {
@@ -103,9 +100,9 @@ void dk_apply_setting(const std::string& keyword, const std::string& value) {
     } else if (text_equal(keyword, dk_key_delete_pointer)) {
         dk.delete_pointer_file = dk.start_directory + value;
     } else if (text_equal(keyword, dk_key_engine_screen_w)) {
-        dk.view_width = int_value(value);
+        dk.view_width = text_to_int32(value);
     } else if (text_equal(keyword, dk_key_engine_screen_h)) {
-        dk.view_height = int_value(value);
+        dk.view_height = text_to_int32(value);
     } else if (text_equal(keyword, dk_key_cache)) {
         // Cache file names follow the folder directly: a value without a
         // final separator puts them beside the folder, not into it.

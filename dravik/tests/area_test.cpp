@@ -13,6 +13,7 @@
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "dk_fixture.h"
 #include "engine_state.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "dravik.h"
 #include "dravik_state.h"
 #include "platform/clock.h"
@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 
 // Thrown by the runtime_end hook: the program ended there.
 struct dk_test_program_end {};

@@ -6,6 +6,7 @@
 
 #include "dk_fixture.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dk_fixture.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 
 namespace {

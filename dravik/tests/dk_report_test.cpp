@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dk_fixture.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 
 namespace {

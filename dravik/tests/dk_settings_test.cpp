@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dk_fixture.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/window.h"
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
 #include "dk_fixture.h"
 #include "platform/event.h"
 #include "platform/gadget.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 // One event as event_wait handed it out.

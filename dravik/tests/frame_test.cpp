@@ -8,6 +8,7 @@
 
 #include "dk_window_fixture.h"
 #include "platform/draw.h"
+#include "platform/testing.h"
 
 namespace {
 

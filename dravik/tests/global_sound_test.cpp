@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/sound_fixture.h"
+#include "test_support/sound_fixture.h"
 #include "dk_fixture.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "dk_fixture.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

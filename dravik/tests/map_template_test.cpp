@@ -5,6 +5,7 @@
 
 #include "dk_fixture.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

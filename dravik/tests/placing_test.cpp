@@ -8,6 +8,7 @@
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/window.h"
 

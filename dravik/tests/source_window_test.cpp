@@ -6,6 +6,7 @@
 
 #include "dk_window_fixture.h"
 #include "platform/gui_image.h"
+#include "platform/testing.h"
 
 namespace {
 

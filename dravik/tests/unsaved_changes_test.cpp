@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dk_fixture.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
 // The editor's windows, its menu built from the menu file, and the events
 // of the main window and its menu reaching their actions; ending with a
 // start-up on a small resource folder driven by real clicks.
+#include <SDL.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dk_window_fixture.h"
 #include "platform/menu.h"
+#include "platform/testing.h"
 
 namespace {
 

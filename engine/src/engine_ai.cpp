@@ -31,11 +31,6 @@ int reversed(int code) {
 // The chance events of the random AI kinds draw from 0 to this.
 const std::int64_t ai_draw_bound = 100;
 
-// Times are signed 32-bit clock values, as the record keeps them.
-std::int32_t clock_ms32() {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_elapsed()));
-}
-
 // The object is gone for good: it is switched off and handed to the kill
 // handling, which may change it into its alternative.
 void expire_current_object(world_object& o) {

@@ -121,7 +121,7 @@ void engine_load_animation() {
     if (most > 0) {
         // One rate for every table: a second for the longest one.
         o->frame_delay = 1000 / most;
-        o->next_frame_time = static_cast<std::int32_t>(clock_ms_elapsed() + o->frame_delay);
+        o->next_frame_time = wrap_int32(clock_ms_elapsed() + o->frame_delay);
     }
 }
 
@@ -131,11 +131,11 @@ void engine_draw_animated_object() {
 
     // One decision for all tables; at the very time of the next frame the
     // decision of the last call (for whatever object) stands.
-    const std::int32_t now = static_cast<std::int32_t>(clock_ms_elapsed());
+    const std::int32_t now = clock_ms32();
     if (now < o->next_frame_time) engine.frame_advance = 0;
     if (now > o->next_frame_time) {
         engine.frame_advance = 1;
-        o->next_frame_time = static_cast<std::int32_t>(static_cast<std::int64_t>(now) + o->frame_delay);
+        o->next_frame_time = wrap_int32(std::int64_t{now} + o->frame_delay);
     }
 
     if (engine.frame_advance == 1) {

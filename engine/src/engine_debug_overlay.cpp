@@ -31,7 +31,7 @@ void engine_call_debug_overlay() { engine_draw_debug_overlay(); }
 
 void engine_count_overlay_frame() {
     engine_state& e = engine;
-    const std::int32_t now = static_cast<std::int32_t>(clock_ms_elapsed());
+    const std::int32_t now = clock_ms32();
     if (e.overlay_window_start == 0) e.overlay_window_start = now;
     e.overlay_frames_counted += 1;
     if (static_cast<std::int64_t>(now) - e.overlay_window_start > frame_window_ms) {

@@ -109,7 +109,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
             }
             break;
         case ovra_kw_transparency:
-            o.intensity = static_cast<std::int32_t>(255 - static_cast<std::int64_t>(number));
+            o.intensity = wrap_int32(255 - std::int64_t{number});
             o.base_intensity = o.intensity;
             break;
         case ovra_kw_touch_collision: o.touch_collision = byte; break;
@@ -188,7 +188,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
         case ovra_kw_sound_play_random: o.sound_play_random = number; break;
         case ovra_kw_sound_time:
             o.sound_time = number;
-            o.last_sound_time = static_cast<std::int32_t>(clock_ms_elapsed());
+            o.last_sound_time = clock_ms32();
             break;
         case ovra_kw_sound_volume:
             o.sound_volume = number > 100 ? 100 : (number < 0 ? 0 : number);
@@ -218,8 +218,7 @@ void apply_keyword(world_object& o, const engine_definition_line& line, load_kin
         case ovra_kw_life_time:
             o.life_time = number;
             // Times are 32-bit clock values and wrap like them.
-            o.expiry_time = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_elapsed()) +
-                                                      static_cast<std::uint32_t>(number));
+            o.expiry_time = wrap_int32(std::int64_t{clock_ms32()} + number);
             if (kind == load_spawn) o.layer = o.auto_layer;
             break;
         default:

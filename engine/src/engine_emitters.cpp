@@ -16,15 +16,8 @@
 #include "platform/random.h"
 #include "platform/text.h"
 
-// Particle times are signed 32-bit clock values, as the record keeps them;
-// the sum wraps instead of overflowing.
-static std::int32_t clock_ms32() {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_elapsed()));
-}
-
-static std::int32_t add_ms32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
+// Particle times are signed 32-bit clock values (clock_ms32), as the
+// record keeps them; a sum wraps like them instead of overflowing.
 
 // Whether an emitter of this type fires on this call. A random emitter
 // fires when the draw with its chance value is 1 (never for 0).
@@ -57,7 +50,7 @@ void engine_run_emitter() {
             particle->y = round_half_even(emitter_y);
             particle->layer = emitter_layer;
             engine_index_moved(particle);
-            particle->emitter_end_time = add_ms32(now, particle->emitter_lifetime);
+            particle->emitter_end_time = wrap_int32(std::int64_t{now} + particle->emitter_lifetime);
             particle->emitter_running = 1;
             break;
         }

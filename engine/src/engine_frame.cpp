@@ -102,12 +102,10 @@ void finish_element(world_object* o) {
     keep_walking(o);
 }
 
-// Clock times are kept as signed 32-bit values.
-std::int32_t clock_now_ms() { return static_cast<std::int32_t>(clock_ms_elapsed()); }
-
+// Clock times are kept as signed 32-bit values (clock_ms32).
 void blink(world_object& o, std::int32_t now) {
     if (now <= o.next_blink_time) return;
-    o.next_blink_time = static_cast<std::int32_t>(static_cast<std::int64_t>(now) + o.blink_timer);
+    o.next_blink_time = wrap_int32(std::int64_t{now} + o.blink_timer);
     if (o.blink_timer <= 0) return;
     if (o.alive == 1)
         o.alive = 0;
@@ -181,7 +179,7 @@ std::int32_t begin_walk() {
     const bool own_steps = engine.calls.frame.update_quest_objects == engine_update_quest_objects &&
                            engine.calls.frame.check_emitter_life == engine_check_emitter_life;
     engine_index_walk_begin(!own_steps);
-    return clock_now_ms();
+    return clock_ms32();
 }
 
 }  // namespace

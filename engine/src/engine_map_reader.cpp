@@ -141,13 +141,13 @@ static void read_map_body(pf_handle file, bool stream) {
             if (!stream) break;  // the keyword line alone is skipped; its value is tried as a keyword
             std::string_view value = file_read_line_view(file);
             if (!record) break;
-            std::int32_t size = static_cast<std::int32_t>(text_to_int(value));
+            std::int32_t size = text_to_int32(value);
             if (keyword == worldmap_kw_object_w) record->width = size;
             else record->height = size;
             break;
         }
         case worldmap_kw_questbook_chapters:
-            if (stream) engine.quest.total = static_cast<std::int32_t>(text_to_int(file_read_line_view(file)));
+            if (stream) engine.quest.total = text_to_int32(file_read_line_view(file));
             break;
         default:
             break;  // any other line is skipped on its own

@@ -7,21 +7,15 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/text.h"
 
-// Sound times are signed 32-bit clock values, as the record keeps them;
-// the sum wraps instead of overflowing.
-static std::int32_t clock_ms32() {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_elapsed()));
-}
-
-static std::int32_t add_ms32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
+// Sound times are signed 32-bit clock values (clock_ms32), as the record
+// keeps them; a sum wraps like them instead of overflowing.
 
 // Starts a timed sound when the spacing since the last one has passed.
 static void play_timed_sound(world_object& o, pf_handle sound) {
     if (o.last_sound_time <= o.next_timed_sound) return;
-    o.next_timed_sound = add_ms32(clock_ms32(), o.sound_time);
+    o.next_timed_sound = wrap_int32(std::int64_t{clock_ms32()} + o.sound_time);
     // On a channel of its own: the previous play, if still sounding, goes on.
     sound_play(sound, sound_flag_new_channel, o.sound_volume);
 }

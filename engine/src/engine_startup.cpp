@@ -101,7 +101,7 @@ void engine_open_display(float x, float y, float width, float height, const std:
 }
 
 void engine_load_settings(const std::string& path) {
-    if (file_open_read(settings_file_number, path)) {
+    if (file_open_read(settings_file_number, path) != 0) {
         engine_read_settings_pairs(settings_file_number);
         file_release(settings_file_number);
     } else {
@@ -179,12 +179,12 @@ void engine_apply_setting(const std::string& keyword, const std::string& value) 
         e.load_icon = sprite_load(pf_auto, e.start_directory + value, sprite_flag_alpha);
         e.load_icon_loaded = sprite_exists(e.load_icon) ? 1 : 0;
     } else if (text_equal(k, "BUTTERFLYEFFECT")) {
-        e.random_seed = static_cast<std::int32_t>(text_to_int(value));
+        e.random_seed = text_to_int32(value);
         random_reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(e.random_seed)));
     } else if (text_equal(k, "ENTRYPOINT")) {
         e.requested_map = value;
     } else if (text_equal(k, "GLOBAL_SOUND_VOLUME")) {
-        e.global_sound_volume = static_cast<std::int32_t>(text_to_int(value));
+        e.global_sound_volume = text_to_int32(value);
     } else if (text_equal(k, "FONT_SOURCE")) {
         e.font_folder = e.start_directory + value;
     } else if (text_equal(k, "TICKS")) {

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 
 namespace {
 

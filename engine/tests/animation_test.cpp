@@ -14,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "world_test_files.h"
 

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sysinfo.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

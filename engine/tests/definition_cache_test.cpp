@@ -12,6 +12,7 @@
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "world_test_files.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/list.h"
 #include "platform/random.h"
+#include "platform/testing.h"
 
 namespace {
 

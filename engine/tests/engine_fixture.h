@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/clock.h"
@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/sysinfo.h"
+#include "platform/testing.h"
 
 // Thrown by the runtime_end hook: the program ended there.
 struct engine_test_program_end {};

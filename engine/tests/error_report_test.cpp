@@ -1,6 +1,7 @@
 // The error reporter: boxes, their answers, silent errors, and the log.
 #include "engine_fixture.h"
 #include "platform/list.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "platform/draw.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 
 // The sample game of the checkout. An absolute path from the build: the
 // tests run in a temporary folder, and a compiler cache may hand the

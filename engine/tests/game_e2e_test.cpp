@@ -7,6 +7,7 @@
 #include "game_e2e.h"
 #include "platform/list.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "world_test_files.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine_fixture.h"
 #include "platform/list.h"
+#include "platform/testing.h"
 
 namespace {
 

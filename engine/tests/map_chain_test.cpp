@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

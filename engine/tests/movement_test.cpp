@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "platform/input.h"
 #include "platform/list.h"
+#include "platform/testing.h"
 
 namespace {
 

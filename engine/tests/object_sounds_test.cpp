@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "world_test_files.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/list.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "world_test_files.h"
 
 namespace {

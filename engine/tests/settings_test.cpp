@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/list.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "world_test_files.h"
 
 namespace {
@@ -106,7 +107,7 @@ protected:
         o->internal_name = name;
         o->x = x;
         o->y = y;
-        o->sprite = sprite_exists(picture_handle) ? sprite_copy(picture_handle, pf_auto) : 0;
+        o->sprite = sprite_exists(picture_handle) ? sprite_clone(picture_handle, pf_auto) : 0;
         o->width = static_cast<std::int32_t>(sprite_current_width(o->sprite));
         o->height = static_cast<std::int32_t>(sprite_current_height(o->sprite));
         o->intensity = o->base_intensity = 255;

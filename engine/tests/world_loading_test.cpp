@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/fifo_guard.h"
+#include "test_support/fifo_guard.h"
 #include "engine_fixture.h"
 #include "platform/list.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "world_test_files.h"
 

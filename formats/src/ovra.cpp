@@ -129,7 +129,7 @@ std::int8_t ovra_byte_value(const std::string& value) {
 }
 
 std::int32_t ovra_long_value(const std::string& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(text_to_int(value) & 0xFFFFFFFF));
+    return text_to_int32(value);
 }
 
 float ovra_float_value(const std::string& value) {

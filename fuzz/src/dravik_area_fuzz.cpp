@@ -3,6 +3,7 @@
 #include "dravik_fuzz.h"
 #include "platform/dialog.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz_write_input("areas/fuzz.area", data, size);

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 namespace {
 

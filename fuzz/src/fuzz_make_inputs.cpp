@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/tests/picture_writers.h"
+#include "test_support/picture_writers.h"
 #include "formats/ovra.h"
 #include "formats/worldmap.h"
 #include "platform/runtime.h"

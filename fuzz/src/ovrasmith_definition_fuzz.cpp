@@ -3,6 +3,7 @@
 #include "fuzz_common.h"
 #include "ovrasmith_fuzz.h"
 #include "platform/dialog.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ovrasmith_fuzz_reset(true);

@@ -17,7 +17,7 @@ constexpr std::int32_t ovrasmith_fuzz_field_count = 40;
 
 inline void ovrasmith_fuzz_open_form() {
     if (window_exists(smith_main_window)) return;
-    window_create(smith_main_window, 0, 0, 1300, 700, "fuzz", smith_main_window_style);
+    window_create(smith_main_window, 0, 0, 1300, 700, "fuzz", window_style_main);
     gadget_target_window(window_native_handle(smith_main_window));
     smith_build_form();
 }

@@ -4,6 +4,7 @@
 #include "fuzz_common.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool one_codec = [] {

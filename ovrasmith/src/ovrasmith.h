@@ -21,10 +21,6 @@ constexpr pf_handle smith_form_frame = 515;
 constexpr pf_handle smith_preview_image = 2;
 // The preview's left edge lies this far from the client area's right edge.
 constexpr std::int64_t smith_preview_right_offset = 202;
-// Caption, close box, sizing border, minimize and maximize boxes.
-constexpr std::uint32_t smith_main_window_style = window_style_caption | window_style_sysmenu |
-                                                  window_style_resizable | window_style_minimize |
-                                                  window_style_maximize;
 
 // The default DNA file: the form's keyword column with empty values, in the
 // start folder (menu items 9 and 10).

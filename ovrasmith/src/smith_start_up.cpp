@@ -40,7 +40,7 @@ void smith_open_main_window() {
     // when the editor started.
     std::string title = smith.title_base + " " + text_from_int(sysinfo_memory(sysinfo_memory_available));
     if (window_create(smith_main_window, 0, 0, smith.window_width, smith.window_height, title,
-                      smith_main_window_style) == 0)
+                      window_style_main) == 0)
         smith_report(smith_msg_no_window);
     if (gadget_target_window(window_native_handle(smith_main_window)) == 0) smith_report(smith_msg_no_window);
     smith_build_form();

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <set>
 
-#include "../../platform/src/gui_local.h"
-#include "../../platform/tests/read_only_folder.h"
+#include "test_support/read_only_folder.h"
 #include "engine_state.h"
 #include "formats/ovra.h"
 #include "smith_fixture.h"
 #include "platform/image.h"
 #include "platform/input.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 #include "platform/list.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The definition form: the grid of keyword and value fields, its colours,
 // filling it from a file in line pairs, and the reference fields that a
 // picked graphic fills.
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
 #include "smith_fixture.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <array>
@@ -312,7 +311,7 @@ TEST_F(Form, AFormThatCannotMakeFieldsGivesUp) {
     // No window takes gadgets (gadget_target_window was never called): no
     // field can be made, each try shows a box, and the form stops trying.
     smith.field_count = 5;
-    ASSERT_NE(window_create(smith_main_window, 0, 0, 800, 600, "form", smith_main_window_style), 0);
+    ASSERT_NE(window_create(smith_main_window, 0, 0, 800, 600, "form", window_style_main), 0);
     smith_build_form();
     EXPECT_FALSE(gadget_exists(1));
     ASSERT_EQ(dialog_script_calls().size(), 3u);

@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
-#include "../../platform/tests/picture_writers.h"
+#include "test_support/picture_writers.h"
 #include "ovrasmith.h"
 #include "platform/dialog.h"
 #include "platform/gadget.h"
 #include "platform/gui_image.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {
@@ -84,7 +83,7 @@ protected:
         for (const char* codec : {"png", "jpeg", "jpeg2000", "tiff", "tga"}) codec_register(codec);
         smith_state_reset();
         smith.field_count = 11;
-        ASSERT_NE(window_create(smith_main_window, 0, 0, client_width, 680, "ovra", smith_main_window_style), 0);
+        ASSERT_NE(window_create(smith_main_window, 0, 0, client_width, 680, "ovra", window_style_main), 0);
         ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
         smith_build_form();
         window_set_background(smith_main_window, 0x323232);

@@ -1,10 +1,9 @@
 // The editor shell: settings, messages, start-up, the menu file and the
 // menu bar, event dispatch with the quit question, and the start log.
-#include "../../platform/src/gui_local.h"
-#include "../../platform/src/window_local.h"
 #include "smith_fixture.h"
 #include "platform/input.h"
 #include "platform/menu.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 
 namespace {

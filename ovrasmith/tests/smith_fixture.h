@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/event_local.h"  // event_test_reset
-#include "../../platform/tests/temp_start_dir.h"
+#include "test_support/temp_start_dir.h"
 #include "ovrasmith.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -18,6 +17,7 @@
 #include "platform/gadget.h"
 #include "platform/gui_image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 // Thrown by the runtime_end hook: the program ended there.
@@ -90,7 +90,7 @@ protected:
     // the main window builds it (without menu bar and settings).
     void open_form(std::int32_t field_count, std::int64_t width = 1300, std::int64_t height = 700) {
         smith.field_count = field_count;
-        ASSERT_NE(window_create(smith_main_window, 0, 0, width, height, "form", smith_main_window_style), 0);
+        ASSERT_NE(window_create(smith_main_window, 0, 0, width, height, "form", window_style_main), 0);
         ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
         smith_build_form();
         smith_color_form();

@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/gadget.h"
 #include "platform/gui_image.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
         clock_test_enable(true);
         clock_test_set_now(writing_time);
         smith_state_reset();
-        ASSERT_NE(window_create(smith_main_window, 0, 0, 700, 680, "ovra", smith_main_window_style), 0);
+        ASSERT_NE(window_create(smith_main_window, 0, 0, 700, 680, "ovra", window_style_main), 0);
         ASSERT_NE(gadget_target_window(window_native_handle(smith_main_window)), 0);
         dialog_script_begin();
     }

@@ -1,5 +1,7 @@
 // Clock, local dates and delays, with a test clock that tests set by hand.
 #include "platform/clock.h"
+#include "platform/testing.h"
+#include "platform/text.h"
 
 #include <chrono>
 #include <ctime>
@@ -36,6 +38,8 @@ std::int64_t clock_ms_elapsed() {
     auto now = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::milliseconds>(now - origin).count();
 }
+
+std::int32_t clock_ms32() { return wrap_int32(clock_ms_elapsed()); }
 
 std::int64_t clock_now() {
     clock_state& c = clock_data();

@@ -3,6 +3,7 @@
 // Wayland desktops lack), a script of answers for tests, and a default
 // answer on stderr when there is no display to show one on.
 #include "platform/dialog.h"
+#include "platform/testing.h"
 
 #include <SDL.h>
 #include <gtk/gtk.h>
@@ -13,7 +14,7 @@
 #include <deque>
 
 #include "event_local.h"
-#include "gtk_local.h"
+#include "dialog_local.h"
 #include "gui_local.h"
 
 namespace {

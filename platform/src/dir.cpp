@@ -2,6 +2,7 @@
 // A listing reads the whole folder when it begins and sorts the names, so
 // the order is the same on every run and every machine.
 #include "platform/files.h"
+#include "files_local.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,6 @@ namespace {
 struct dir_entry {
     std::string name;
     int kind = dir_entry_other;
-    std::int64_t size = 0;
 };
 
 struct dir_scan {
@@ -141,9 +141,6 @@ pf_handle dir_scan_begin(pf_handle number, const std::string& folder, const std:
             entry.kind = dir_entry_folder;
         } else if (it->is_regular_file(kind_error)) {
             entry.kind = dir_entry_file;
-            std::error_code size_error;
-            auto size = it->file_size(size_error);
-            entry.size = size_error ? 0 : static_cast<std::int64_t>(size);
         }
         scan.entries.push_back(std::move(entry));
     }
@@ -176,11 +173,6 @@ std::string dir_scan_entry_name(pf_handle scan) {
     return e ? e->name : "";
 }
 
-std::int64_t dir_scan_entry_size(pf_handle scan) {
-    const dir_entry* e = current_entry(scan);
-    return e ? e->size : 0;
-}
-
 void dir_scan_end(pf_handle scan) { registry_remove(scans(), scan); }
 
 void dir_scan_end_all() { registry_clear(scans()); }
@@ -195,13 +187,6 @@ bool dir_make(const std::string& path) {
 bool dir_exists(const std::string& path) {
     struct stat info;
     return !path.empty() && ::stat(path_native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool dir_remove_tree(const std::string& path) {
-    if (dir_is_protected(path) || !dir_exists(path)) return false;
-    std::error_code error;
-    fs::remove_all(path_native(path), error);
-    return !error && !dir_exists(path);
 }
 
 bool dir_clear_and_remove(const std::string& folder, const std::string& pattern) {

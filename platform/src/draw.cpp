@@ -6,11 +6,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 
-#include "sprite_local.h"
+#include "graphics_local.h"
 
 namespace {
 
@@ -96,31 +95,6 @@ void fill_clipped(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h
     }
 }
 
-// Clips the line to the target (slightly enlarged) so that far-away end
-// points never reach the renderer's int coordinates; false when nothing
-// of it is inside.
-bool clip_line(double& x1, double& y1, double& x2, double& y2, double width, double height) {
-    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + 1, width + 1 - x1, y1 + 1, height + 1 - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    double ox = x1, oy = y1;
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-    return true;
-}
-
 }  // namespace
 
 std::int64_t color_pack_rgb(int r, int g, int b) {
@@ -129,8 +103,6 @@ std::int64_t color_pack_rgb(int r, int g, int b) {
 }
 
 int color_red(std::int64_t color) { return int(color & 0xFF); }
-int color_green(std::int64_t color) { return int((color >> 8) & 0xFF); }
-int color_blue(std::int64_t color) { return int((color >> 16) & 0xFF); }
 
 void draw_release_textures() {
     draw_state& d = drawing();
@@ -196,22 +168,6 @@ void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t h
     fill_clipped(x + width - 1, y, 1, height, color);
 }
 
-void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color) {
-    draw_box(x, y, width, height, color);
-}
-
-void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color) {
-    draw_state& d = drawing();
-    if (!d.active) return;
-    double ax = double(x1 + d.target.offset_x), ay = double(y1 + d.target.offset_y);
-    double bx = double(x2 + d.target.offset_x), by = double(y2 + d.target.offset_y);
-    if (!clip_line(ax, ay, bx, by, d.target.width, d.target.height)) return;
-    SDL_Color c = gfx_color(color);
-    SDL_SetRenderDrawBlendMode(d.target.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(d.target.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderDrawLine(d.target.renderer, int(std::lround(ax)), int(std::lround(ay)), int(std::lround(bx)),
-                       int(std::lround(by)));
-}
 
 std::int64_t draw_text_width(const std::string& text) {
     TTF_Font* font = draw_font();

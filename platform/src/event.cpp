@@ -2,6 +2,7 @@
 // in a queue of our own, so that keyboard_poll may pump without losing what
 // event_wait is still to report.
 #include "platform/event.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <deque>

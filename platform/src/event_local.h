@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include "platform/handle.h"
+#include "platform/testing.h"  // event_test_reset
 
 struct pf_event {
     int code = 0;
@@ -39,6 +40,3 @@ void event_set_pump_hook(event_pump_hook_fn hook);
 // platform queue, so that neither the click that closed it nor one made
 // beside it acts in the program.
 void event_after_modal();
-
-// Tests: empty queue, no current event, no hooks, no presses.
-void event_test_reset();

@@ -15,7 +15,7 @@
 
 #include "files_local.h"
 #include "handles.h"
-#include "platform/files_testing.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -440,60 +440,10 @@ bool file_delete(const std::string& path) {
     return ::unlink(native.c_str()) == 0;
 }
 
-bool file_rename(const std::string& from, const std::string& to) {
-    std::string source = path_native(from);
-    std::string target = path_native(to);
-    struct stat info;
-    if (::lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
-    return ::rename(source.c_str(), target.c_str()) == 0;
-}
-
 bool file_same(const std::string& a, const std::string& b) {
     struct stat x, y;
     return !a.empty() && !b.empty() && ::stat(path_native(a).c_str(), &x) == 0 &&
            ::stat(path_native(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
-bool file_copy(const std::string& from, const std::string& to) {
-    int in = open_regular(path_native(from), open_mode::read);
-    if (in < 0) return false;
-    std::string target = path_native(to);
-    struct stat source_info, target_info;
-    // Copying a file onto itself would empty it.
-    if (::fstat(in, &source_info) == 0 && ::stat(target.c_str(), &target_info) == 0 &&
-        source_info.st_dev == target_info.st_dev && source_info.st_ino == target_info.st_ino) {
-        ::close(in);
-        return false;
-    }
-    int out = open_regular(target, open_mode::create_new);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    std::vector<char> buffer(read_buffer_bytes);
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        const char* data = buffer.data();
-        while (n > 0) {
-            ssize_t w = ::write(out, data, static_cast<std::size_t>(n));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            data += w;
-            n -= w;
-        }
-        if (!ok) break;
-    }
-    ::close(in);
-    if (::close(out) != 0) ok = false;
-    return ok;
 }
 
 void file_test_fail_next_write() { file_state().fail_next_write = true; }

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "gui_local.h"
+#include "files_local.h"
 #include "handles.h"
 #include "platform/draw.h"
 #include "platform/files.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 
 namespace {
 

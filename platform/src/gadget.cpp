@@ -19,8 +19,9 @@
 #include "gui_local.h"
 #include "handles.h"
 #include "platform/event.h"
+#include "platform/testing.h"
 #include "platform/window.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

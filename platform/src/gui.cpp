@@ -13,8 +13,9 @@
 #include <map>
 
 #include "gui_local.h"
+#include "platform/testing.h"
 #include "platform/window.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

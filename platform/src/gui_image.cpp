@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "gui_local.h"
+#include "files_local.h"
 #include "handles.h"
 #include "platform/files.h"
 

@@ -27,6 +27,7 @@
 
 #include "platform/handle.h"
 #include "platform/image.h"
+#include "platform/testing.h"  // the GUI's test read-outs are defined here
 
 struct ImFont;
 
@@ -73,22 +74,12 @@ int gui_menu_bar_height();
 // when it is elsewhere.
 bool gui_mouse_in(pf_handle window, float& x, float& y);
 
-// Tests: the text of the tooltip shown in the window's last frame ("" for
-// none); draws the window's frame into rgba (top-down rows) instead of
-// showing it.
-std::string gui_test_tooltip(pf_handle window);
-bool gui_test_read_window(pf_handle window, std::vector<std::uint8_t>& rgba, int& width, int& height);
-
 // --- menu.cpp --------------------------------------------------------------
 
 // Builds the window's menu bar inside a frame; clicks post menu events.
 void menu_build_frame(pf_handle window);
 bool menu_bar_in(pf_handle window);
 void menu_window_closing(pf_handle window);
-// Tests: where a title or an item was in the last frame (physical pixels
-// of the window); false when it was not shown.
-bool menu_test_title_rect(pf_handle window, const std::string& caption, float rect[4]);
-bool menu_test_item_rect(pf_handle window, std::int64_t id, float rect[4]);
 
 // --- gadget.cpp ------------------------------------------------------------
 
@@ -105,12 +96,6 @@ void gadget_release_textures(pf_handle window);
 // (x, y), physical pixels of the window: scrolls the scroll area under it;
 // false when there is none.
 bool gadget_scroll_wheel(pf_handle window, float x, float y, float wheel_x, float wheel_y);
-// Tests: where the gadget showed in the window's last frame (physical
-// pixels of the window, cut at its scroll area's edges); false when it did
-// not show.
-bool gadget_test_shown_rect(pf_handle gadget, float rect[4]);
-// Tests: a text field's hint ("" for none).
-std::string gadget_test_hint(pf_handle gadget);
 
 // --- gui_image.cpp ---------------------------------------------------------
 
@@ -138,7 +123,6 @@ std::vector<requester_filter> requester_parse_patterns(const std::string& list);
 
 // --- dialog.cpp ------------------------------------------------------------
 
-struct pf_dialog_call;
 // While answers are scripted: records the call and gives the next scripted
 // path ("" when none is left); false when nothing is scripted.
 bool dialog_script_take_path(const pf_dialog_call& call, std::string& answer);

@@ -5,6 +5,7 @@
 // and a release SDL reports without its press (one that began in a dialog)
 // is never a key_went_up.
 #include "platform/input.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <cstring>

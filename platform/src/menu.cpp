@@ -12,7 +12,8 @@
 #include "gui_local.h"
 #include "handles.h"
 #include "platform/event.h"
-#include "sprite_local.h"
+#include "platform/testing.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {
@@ -152,13 +153,6 @@ void menu_add_separator() {
 }
 
 bool menu_exists(pf_handle menu) { return registry_find(menus().menus, menu) != nullptr; }
-
-void menu_free(pf_handle menu) {
-    menu_record* m = registry_find(menus().menus, menu);
-    if (!m) return;
-    gui_mark_dirty(m->window);
-    registry_remove(menus().menus, menu);
-}
 
 bool menu_bar_in(pf_handle window) { return menu_of_window(window) != nullptr; }
 

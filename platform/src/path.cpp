@@ -1,6 +1,7 @@
 // Paths and their parts. Data files made on Windows hold "\" separators, so
 // both "\" and "/" separate folders in every part taken here.
 #include "platform/files.h"
+#include "files_local.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "event_local.h"
-#include "gtk_local.h"
+#include "files_local.h"
+#include "dialog_local.h"
 #include "gui_local.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -11,9 +11,12 @@
 
 #include "platform/draw.h"
 #include "platform/files.h"
+#include "files_local.h"
+#include "graphics_local.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

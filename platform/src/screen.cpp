@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "gui_local.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 gfx_screen& gfx_screen_state() {

@@ -19,6 +19,7 @@
 #include "files_local.h"
 #include "handles.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int channel_of_play(std::int64_t play) {
     return -1;
 }
 
-// The channel a stop, pause or resume acts on: the sound's own channel for
+// The channel a stop acts on: the sound's own channel for
 // channel 0, otherwise the channel of that play. -1 for none.
 int target_channel(pf_handle sound, std::int64_t channel) {
     pf_sound* s = registry_find(g_sound.sounds, sound);
@@ -374,18 +375,6 @@ void sound_stop(pf_handle sound, std::int64_t channel) {
     record("stop", sound, 0, -1, channel);
     int ch = target_channel(sound, channel);
     if (ch >= 0) Mix_HaltChannel(ch);
-}
-
-void sound_pause(pf_handle sound, std::int64_t channel) {
-    record("pause", sound, 0, -1, channel);
-    int ch = target_channel(sound, channel);
-    if (ch >= 0) Mix_Pause(ch);
-}
-
-void sound_resume(pf_handle sound, std::int64_t channel) {
-    record("resume", sound, 0, -1, channel);
-    int ch = target_channel(sound, channel);
-    if (ch >= 0) Mix_Resume(ch);
 }
 
 void sound_free(pf_handle sound) {

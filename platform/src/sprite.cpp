@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "handles.h"
+#include "files_local.h"
 #include "platform/files.h"
 #include "platform/image.h"
-#include "sprite_local.h"
+#include "platform/testing.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {
@@ -434,18 +436,14 @@ void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y) {
                 SDL_Color{255, 255, 255, 255});
 }
 
-void sprite_blend_mode(int source_factor, int destination_factor) {
+void sprite_set_blend_factors(int source_factor, int destination_factor) {
     sprite_state& s = sprites_state();
     s.blend_source = source_factor;
     s.blend_destination = destination_factor;
     s.blend = SDL_BLENDMODE_INVALID;
 }
 
-void sprite_blend_reset() { sprite_blend_mode(blend_source_alpha, blend_invert_source_alpha); }
-
-void sprite_set_blend_factors(int source_factor, int destination_factor) {
-    sprite_blend_mode(source_factor, destination_factor);
-}
+void sprite_blend_reset() { sprite_set_blend_factors(blend_source_alpha, blend_invert_source_alpha); }
 
 pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                          int flags) {
@@ -489,16 +487,14 @@ SDL_Texture* sprite_card_texture(pf_handle sprite, int& width, int& height) {
     return t;
 }
 
-pf_handle sprite_copy(pf_handle sprite, pf_handle number) {
+pf_handle sprite_clone(pf_handle sprite, pf_handle number) {
     sprite_record* r = sprite_find(sprite);
     if (!r || !registry_number_ok(number)) return 0;
     sprite_record copy = *r;
     return sprite_store(number, std::move(copy));
 }
 
-pf_handle sprite_clone(pf_handle sprite, pf_handle number) { return sprite_copy(sprite, number); }
-
-bool sprite_save_png(pf_handle sprite, const std::string& path) {
+bool sprite_write_png(pf_handle sprite, const std::string& path) {
     sprite_record* r = sprite_find(sprite);
     if (!r) return false;
     sprite_picture& p = *r->picture;
@@ -523,8 +519,6 @@ bool sprite_save_png(pf_handle sprite, const std::string& path) {
     }
     return picture_encode_png(path, out);
 }
-
-bool sprite_write_png(pf_handle sprite, const std::string& path) { return sprite_save_png(sprite, path); }
 
 // Both tests look each handle up once: the probe of a moving object makes
 // one test per object near its step, every game tick.

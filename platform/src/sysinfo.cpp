@@ -1,5 +1,6 @@
 // Memory figures from /proc and the Windows release stand-in.
 #include "platform/sysinfo.h"
+#include "platform/testing.h"
 
 #include <cstdio>
 #include <cstring>

@@ -55,6 +55,8 @@ double strtod_c_locale(const std::string& text) {
 
 bool text_equal(const std::string& a, const std::string& b) { return a == b; }
 
+std::int32_t text_to_int32(std::string_view s) { return wrap_int32(text_to_int(s)); }
+
 std::int64_t text_to_int(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && is_blank(s[i])) ++i;
@@ -181,20 +183,6 @@ std::string text_mid(const std::string& s, std::int64_t start, std::int64_t leng
 }
 
 std::int64_t text_length(const std::string& s) { return chars_before(s, s.size()); }
-
-std::string text_upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string text_lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string text_replace(const std::string& s, const std::string& from, const std::string& to) {
     if (from.empty()) return s;

@@ -1,5 +1,6 @@
 // Windows on the desktop, the displays they open on, and the start of
 // SDL's video subsystem.
+#include "platform/testing.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -10,7 +11,7 @@
 
 #include "gui_local.h"
 #include "handles.h"
-#include "sprite_local.h"
+#include "graphics_local.h"
 #include "window_local.h"
 
 namespace {

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "../src/gtk_local.h"
+#include "../src/dialog_local.h"
 #include "platform/dialog.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../src/files_local.h"
 #include "platform/files.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(Dir, ListingIsSortedAndFiltered) {
                                                              "c.png", "noext", "sub.ovra/"}));
 }
 
-TEST_F(Dir, EntryKindsAndSizes) {
+TEST_F(Dir, EntryKinds) {
     touch("file.txt", "12345");
     mkdir((dir + "folder").c_str(), 0755);
     mkfifo((dir + "pipe").c_str(), 0644);
@@ -105,17 +106,11 @@ TEST_F(Dir, EntryKindsAndSizes) {
     symlink((dir + "gone").c_str(), (dir + "broken").c_str());
     pf_handle scan = dir_scan_begin(pf_auto, dir);
     ASSERT_NE(scan, 0);
-    struct seen {
-        int kind;
-        std::int64_t size;
-    };
-    std::vector<std::pair<std::string, std::pair<int, std::int64_t>>> got;
-    while (dir_scan_next(scan))
-        got.push_back({dir_scan_entry_name(scan), {dir_scan_entry_kind(scan), dir_scan_entry_size(scan)}});
-    std::vector<std::pair<std::string, std::pair<int, std::int64_t>>> expected = {
-        {"broken", {dir_entry_other, 0}},  {"file.txt", {dir_entry_file, 5}},
-        {"folder", {dir_entry_folder, 0}}, {"link.txt", {dir_entry_file, 5}},
-        {"pipe", {dir_entry_other, 0}},
+    std::vector<std::pair<std::string, int>> got;
+    while (dir_scan_next(scan)) got.push_back({dir_scan_entry_name(scan), dir_scan_entry_kind(scan)});
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"broken", dir_entry_other}, {"file.txt", dir_entry_file}, {"folder", dir_entry_folder},
+        {"link.txt", dir_entry_file}, {"pipe", dir_entry_other},
     };
     EXPECT_EQ(got, expected);
     // Past the end nothing is current and the walk stays ended.
@@ -147,7 +142,6 @@ TEST_F(Dir, ScanFailures) {
     EXPECT_FALSE(dir_scan_next(424242));
     EXPECT_EQ(dir_scan_entry_kind(424242), 0);
     EXPECT_EQ(dir_scan_entry_name(424242), "");
-    EXPECT_EQ(dir_scan_entry_size(424242), 0);
     dir_scan_end(424242);
 }
 
@@ -175,16 +169,6 @@ TEST_F(Dir, MakeAndExists) {
     EXPECT_FALSE(dir_make(""));
 }
 
-TEST_F(Dir, RemoveTree) {
-    dir_make(dir + "tree");
-    dir_make(dir + "tree/inner");
-    touch("tree/inner/deep.txt", "x");
-    touch("tree/top.txt", "x");
-    EXPECT_TRUE(dir_remove_tree(dir + "tree\\"));
-    EXPECT_FALSE(dir_exists(dir + "tree"));
-    EXPECT_FALSE(dir_remove_tree(dir + "tree")) << "already gone";
-}
-
 TEST(DirProtection, RootWorkingAndProfileFoldersAreProtected) {
     std::string work = path_working_dir();
     std::string home = path_profile_dir();
@@ -210,13 +194,10 @@ TEST_F(Dir, RemovalRefusesFoldersThatHoldTheProgramsFolders) {
 
     const std::vector<std::string> refused = {".", "..", dir, dir + "start", dir + "start/", dir + "home",
                                               dir + "start/data/.."};
-    for (const std::string& p : refused) {
-        EXPECT_FALSE(dir_remove_tree(p)) << '"' << p << '"';
-        EXPECT_FALSE(dir_clear_and_remove(p, "")) << '"' << p << '"';
-    }
+    for (const std::string& p : refused) EXPECT_FALSE(dir_clear_and_remove(p, "")) << '"' << p << '"';
     EXPECT_TRUE(dir_exists(dir + "start/data"));
     EXPECT_TRUE(dir_exists(dir + "home"));
-    EXPECT_TRUE(dir_remove_tree("data")) << "a folder inside the working folder is fine";
+    EXPECT_TRUE(dir_clear_and_remove("data", "*")) << "a folder inside the working folder is fine";
     EXPECT_FALSE(dir_exists(dir + "start/data"));
 
     ASSERT_EQ(chdir(previous_work.c_str()), 0);

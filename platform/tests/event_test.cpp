@@ -10,6 +10,7 @@
 #include "../src/input_local.h"
 #include "platform/event.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "../src/window_local.h"
 

@@ -11,8 +11,8 @@
 
 #include "../src/handles.h"
 #include "platform/files.h"
-#include "platform/files_testing.h"
-#include "read_only_folder.h"
+#include "platform/testing.h"
+#include "test_support/read_only_folder.h"
 
 namespace {
 
@@ -378,25 +378,7 @@ TEST_F(Files, WholePathHelpers) {
     EXPECT_EQ(file_size(dir + "missing"), -1);
     EXPECT_EQ(file_size(dir + "folder"), -2);
 
-    EXPECT_TRUE(file_copy(file, dir + "copy.bin"));
-    EXPECT_EQ(read_raw(dir + "copy.bin"), "12345");
-    write_raw("copy.bin", "longer old content");
-    EXPECT_TRUE(file_copy(file, dir + "copy.bin"));
-    EXPECT_EQ(read_raw(dir + "copy.bin"), "12345");
-    EXPECT_FALSE(file_copy(file, file)) << "copying onto itself would empty it";
-    EXPECT_EQ(read_raw(file), "12345");
-    EXPECT_FALSE(file_copy(dir + "missing", dir + "x"));
-    EXPECT_FALSE(file_exists(dir + "x"));
-
-    write_raw("new.bin", "fresh");
-    EXPECT_TRUE(file_rename(dir + "new.bin", dir + "copy.bin")) << "replaces an existing file";
-    EXPECT_EQ(read_raw(dir + "copy.bin"), "fresh");
-    EXPECT_FALSE(file_exists(dir + "new.bin"));
-    EXPECT_FALSE(file_rename(dir + "missing", dir + "copy.bin"));
-    EXPECT_FALSE(file_rename(dir + "copy.bin", dir + "folder")) << "a folder is never replaced";
-    EXPECT_FALSE(file_rename(dir + "folder", dir + "moved"));
-    EXPECT_EQ(read_raw(dir + "copy.bin"), "fresh");
-
+    write_raw("copy.bin", "fresh");
     EXPECT_FALSE(file_delete(dir + "folder"));
     EXPECT_TRUE(std::filesystem::is_directory(dir + "folder"));
     EXPECT_TRUE(file_delete(dir + "copy.bin"));
@@ -426,7 +408,7 @@ TEST_F(Files, StampsTellChangedFilesApart) {
         ASSERT_TRUE(file_stamp(path, first));
         if (change.by_rename) {
             write_raw("def.ovra.part", change.content);
-            ASSERT_TRUE(file_rename(path + ".part", path));
+            std::filesystem::rename(path + ".part", path);
         } else {
             write_raw("def.ovra", change.content);
         }

@@ -7,6 +7,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 // One event as event_wait handed it out.

@@ -10,6 +10,7 @@
 #include "platform/gui_image.h"
 #include "platform/image.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/draw.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <fstream>
 
-#include "peak_memory.h"
-#include "picture_writers.h"
+#include "test_support/peak_memory.h"
+#include "test_support/picture_writers.h"
 #include "test_screen.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "../src/input_local.h"
 #include "platform/event.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Menu bars driven by injected clicks: choosing items, captions shown as
 // written, the bar above the client area.
 #include "gui_fixture.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../src/files_local.h"
 #include "platform/files.h"
 
 namespace {

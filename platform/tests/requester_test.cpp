@@ -7,7 +7,8 @@
 
 #include "../src/gui_local.h"
 #include "platform/dialog.h"
-#include "temp_start_dir.h"
+#include "platform/testing.h"
+#include "test_support/temp_start_dir.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sound.h"
+#include "platform/testing.h"
 #include "platform/window.h"
-#include "sound_fixture.h"
+#include "test_support/sound_fixture.h"
 
 namespace {
 

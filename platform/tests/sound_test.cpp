@@ -15,10 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "fifo_guard.h"
-#include "peak_memory.h"
+#include "test_support/fifo_guard.h"
+#include "test_support/peak_memory.h"
 #include "platform/sound.h"
-#include "sound_fixture.h"
+#include "platform/testing.h"
+#include "test_support/sound_fixture.h"
 
 namespace {
 
@@ -290,25 +291,7 @@ TEST_F(SoundTest, StaleChannelIdsStopNothing) {
     std::int64_t new_play = sound_play(b, sound_flag_new_channel, 100);
     ASSERT_EQ(sound_test_mixer_channel(new_play), ch) << "the freed channel is taken again";
     sound_stop(a, old_play);
-    sound_pause(a, old_play);
     EXPECT_TRUE(sound_channel_playing(new_play));
-    EXPECT_EQ(Mix_Paused(ch), 0);
-}
-
-TEST_F(SoundTest, PauseAndResume) {
-    pf_handle a = sound_load(pf_auto, tone);
-    std::int64_t own = sound_play(a, sound_flag_loop, 100);
-    std::int64_t extra = sound_play(a, sound_flag_new_channel | sound_flag_loop, 100);
-    sound_pause(a);
-    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(own)), 1);
-    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 0);
-    sound_pause(a, extra);
-    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 1);
-    EXPECT_TRUE(sound_channel_playing(own)) << "a paused channel still holds its play";
-    sound_resume(a);
-    sound_resume(a, extra);
-    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(own)), 0);
-    EXPECT_EQ(Mix_Paused(sound_test_mixer_channel(extra)), 0);
 }
 
 TEST_F(SoundTest, FreeAllStopsEverything) {
@@ -332,7 +315,6 @@ TEST_F(SoundTest, UnknownNumbersDoNothing) {
         EXPECT_EQ(sound_play(n, 3, 100), 0);
         sound_stop(n);
         sound_stop(n, play);
-        sound_pause(n);
         sound_free(n);
     }
     EXPECT_TRUE(sound_channel_playing(play));
@@ -365,7 +347,6 @@ TEST_F(SoundTest, RecorderWithoutADeviceGivesStandIns) {
     EXPECT_NE(p2, 0);
     EXPECT_NE(p1, p2);
     sound_stop(s, p1);
-    sound_pause(s);
     sound_play(0);
     sound_free(s);
 
@@ -378,7 +359,7 @@ TEST_F(SoundTest, RecorderWithoutADeviceGivesStandIns) {
         std::int64_t channel;
     } expected[] = {
         {"play", s, 3, 40, p1}, {"play", s, 0, -1, p2}, {"stop", s, 0, -1, p1},
-        {"pause", s, 0, -1, 0}, {"play", 0, 0, -1, 0},   {"free", s, 0, -1, 0},
+        {"play", 0, 0, -1, 0},  {"free", s, 0, -1, 0},
     };
     ASSERT_EQ(calls.size(), std::size(expected));
     for (std::size_t i = 0; i < calls.size(); ++i) {

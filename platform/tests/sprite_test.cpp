@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/draw.h"
+#include "platform/testing.h"
 #include "test_screen.h"
 
 namespace {
@@ -97,8 +98,8 @@ TEST_F(SpriteTest, NumbersThatNameNothingDoNothing) {
         sprite_free(s);
         EXPECT_EQ(sprite_current_width(s), 0);
         EXPECT_EQ(sprite_current_height(s), 0);
-        EXPECT_EQ(sprite_copy(s, pf_auto), 0);
-        EXPECT_FALSE(sprite_save_png(s, path("x.png")));
+        EXPECT_EQ(sprite_clone(s, pf_auto), 0);
+        EXPECT_FALSE(sprite_write_png(s, path("x.png")));
     }
     EXPECT_EQ(screen_pixel(0, 0), 0);
 }
@@ -184,14 +185,14 @@ TEST_F(SpriteTest, BlendFactorsFollowTheDirect3DOrder) {
     for (const auto& pair : pairs) {
         SCOPED_TRACE(::testing::Message() << "factors " << pair.first << ", " << pair.second);
         screen_clear(color_pack_rgb(dr, dg, db));
-        sprite_blend_mode(pair.first, pair.second);
+        sprite_set_blend_factors(pair.first, pair.second);
         sprite_draw_blended(s, 0, 0, 255);
         EXPECT_TRUE(near_colour(screen_pixel(1, 1), blend_channel(pair.first, pair.second, source.r, dr, source.a),
                                 blend_channel(pair.first, pair.second, source.g, dg, source.a),
                                 blend_channel(pair.first, pair.second, source.b, db, source.a), 3));
     }
     // The factors stay in force until reset; opaque draws ignore them.
-    sprite_blend_mode(blend_zero, blend_one);
+    sprite_set_blend_factors(blend_zero, blend_one);
     screen_clear(0x000000);
     sprite_draw_blended(s, 0, 0, 255);
     EXPECT_EQ(screen_pixel(1, 1), 0x000000);
@@ -396,7 +397,7 @@ TEST_F(SpriteTest, SavedPngHoldsTheSourcePicture) {
         pf_handle s = sprite_load(pf_auto, file, row.flags);
         sprite_scale_to(s, 30, 30);  // the file keeps the source size
         std::string out = path(std::string("saved_") + row.name + ".png");
-        ASSERT_TRUE(sprite_save_png(s, out));
+        ASSERT_TRUE(sprite_write_png(s, out));
         pf_picture got;
         ASSERT_TRUE(picture_decode_file(out, got));
         ASSERT_EQ(got.width, 6);
@@ -431,7 +432,7 @@ TEST_F(SpriteTest, CopyKeepsPictureSizeAndAngle) {
     EXPECT_EQ(sprite_current_width(copy), 10);
     EXPECT_EQ(sprite_angle(copy), 180);
     // Changing the copy leaves others alone.
-    pf_handle second = sprite_copy(copy, pf_auto);
+    pf_handle second = sprite_clone(copy, pf_auto);
     sprite_set_angle(second, 0, 0);
     EXPECT_EQ(sprite_angle(copy), 180);
     sprite_draw_blended(copy, 0, 0, 255);

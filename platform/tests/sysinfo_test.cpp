@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/sysinfo.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 struct rgba_pixel {

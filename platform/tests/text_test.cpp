@@ -54,6 +54,28 @@ TEST(Text, ToIntReadsEveryForm) {
     for (const row& r : rows) EXPECT_EQ(text_to_int(r.text), r.expected) << '"' << r.text << '"';
 }
 
+// A 32-bit value of a file keeps the low 32 bits of what text_to_int reads,
+// so a number past the 32-bit range wraps instead of saturating there.
+TEST(Text, ToInt32KeepsTheLow32Bits) {
+    struct row {
+        const char* text;
+        std::int32_t expected;
+    };
+    const row rows[] = {
+        {"", 0},
+        {"-17", -17},
+        {"2147483647", 2147483647},
+        {"2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"4294967295", -1},
+        {"4294967296", 0},
+        {"-2147483649", 2147483647},
+        {"$100000005", 5},
+        {"99999999999999999999999", -1},  // saturated at the int64 limit first
+        {"-99999999999999999999999", 0},
+    };
+    for (const row& r : rows) EXPECT_EQ(text_to_int32(r.text), r.expected) << '"' << r.text << '"';
+}
+
 TEST(Text, ToFloatReadsTheLeadingNumber) {
     struct row {
         const char* text;
@@ -181,9 +203,7 @@ TEST(Text, PrefixMidAndLength) {
     EXPECT_EQ(text_length("\xc3\xa4\xe2\x82\xac"), 2);  // "ä€"
 }
 
-TEST(Text, CaseAndReplace) {
-    EXPECT_EQ(text_upper("Tree_1.png \xc3\xa4"), "TREE_1.PNG \xc3\xa4");
-    EXPECT_EQ(text_lower("TREE.PNG"), "tree.png");
+TEST(Text, ReplaceAndEqual) {
     EXPECT_EQ(text_replace("a\\b\\c", "\\", "/"), "a/b/c");
     EXPECT_EQ(text_replace("aaa", "aa", "b"), "ba");
     EXPECT_EQ(text_replace("abc", "", "x"), "abc");

@@ -6,6 +6,7 @@
 
 #include "../src/window_local.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

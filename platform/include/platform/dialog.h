@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 constexpr int dialog_ok = 0;
 constexpr int dialog_yes_no_cancel = 3;
@@ -34,39 +33,3 @@ std::string dialog_pick_file_to_save(const std::string& title, const std::string
                                      const std::string& default_extension = std::string());
 // The chosen folder ending with a separator, or "" when cancelled.
 std::string dialog_pick_folder(const std::string& title, const std::string& initial_folder);
-
-// Tests: a script of answers. While scripted, every box and requester is
-// recorded and answered from the queues: boxes from dialog_script_answer
-// (an empty queue answers the default: OK, Yes for Yes/No, Cancel for
-// Yes/No/Cancel), requesters from dialog_script_path (an empty queue
-// cancels), the save requester's question about replacing a file from
-// dialog_script_replace (an empty queue replaces). With no display and no
-// script a box answers that default, a requester cancels, and the question
-// goes to stderr.
-enum {
-    dialog_kind_message = 0,
-    dialog_kind_open = 1,
-    dialog_kind_save = 2,
-    dialog_kind_folder = 3,
-    dialog_kind_replace = 4,  // "replace the existing file?" of a save requester
-};
-struct pf_dialog_call {
-    std::string title;
-    std::string text;   // as passed (boxes)
-    int flags = 0;
-    std::string shown;  // the text as the box shows it, "\n" line breaks
-    int kind = dialog_kind_message;
-    std::string default_path;  // requesters; the file in question (replace)
-    std::string patterns;
-    int pattern_index = 0;
-};
-void dialog_script_begin();
-void dialog_script_answer(int answer);
-// The path a requester answers with, as the user would pick it (a folder
-// answer gets its final separator like a chosen one).
-void dialog_script_path(const std::string& path);
-// The answer to the next question whether a save replaces an existing file:
-// false declines, and the requester takes the next scripted path instead.
-void dialog_script_replace(bool replace);
-void dialog_script_end();
-const std::vector<pf_dialog_call>& dialog_script_calls();

@@ -7,8 +7,6 @@
 
 std::int64_t color_pack_rgb(int r, int g, int b);  // 0xBBGGRR
 int color_red(std::int64_t color);
-int color_green(std::int64_t color);
-int color_blue(std::int64_t color);
 
 constexpr int draw_mode_transparent = 1;
 constexpr int draw_mode_outlined = 4;
@@ -27,8 +25,6 @@ void draw_string_at(std::int64_t x, std::int64_t y, const std::string& text, std
                     std::int64_t background = 0);
 void draw_set_font(pf_handle font);
 void draw_box(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);
-void draw_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, std::int64_t color);  // = draw_box
-void draw_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t color);
 std::int64_t draw_text_width(const std::string& text);
 std::int64_t draw_text_height(const std::string& text);
 
@@ -39,7 +35,5 @@ std::int64_t font_install_private(const std::string& path);
 // fontconfig) at a size in points; 0 on failure.
 pf_handle font_open(pf_handle number, const std::string& face_name, int size);
 void font_free(pf_handle font);
-// Closes every font, the default drawing font too (runtime_release_all).
-void font_free_all();
 // The value gadget_default_font takes; 0 when the number names no font.
 std::uintptr_t font_native_handle(pf_handle font);

@@ -21,12 +21,9 @@ enum {
 // saw its press; clicks on gadgets and menus are gadget and menu events.
 // Windows are drawn here too (see window_redraw_all).
 int event_wait(std::int64_t ms);
-// The event's window; for keys the window with the keyboard focus; -1 when
-// the event belongs to no window of ours (or there is no event).
+// The event's window; for keys the window with the keyboard focus;
+// window_none (-1) when the event belongs to no window of ours (or there is
+// no event).
 pf_handle event_window();
 // Gadget number (13100) or menu item id (13101).
 std::int64_t event_source();
-
-// Tests: queues an event as the window system would report it (a menu
-// choice, a gadget, a click, a close box).
-void event_test_post(int code, pf_handle window, std::int64_t source = 0);

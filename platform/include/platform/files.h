@@ -48,13 +48,9 @@ void file_release_all();
 bool file_exists(const std::string& path);            // a regular file
 std::int64_t file_size(const std::string& path);      // -1 missing, -2 a folder
 bool file_delete(const std::string& path);
-bool file_copy(const std::string& from, const std::string& to);
 // True when both paths name one existing file (the same device and inode),
 // however each is spelled: relative or absolute, through links or not.
 bool file_same(const std::string& a, const std::string& b);
-// Puts the regular file `from` in the place of `to` in one step (both in
-// one file system); an existing `to` is replaced, a folder never.
-bool file_rename(const std::string& from, const std::string& to);
 // What tells one state of a file from another without reading it: its
 // size, its modification time (ns) and its identity on the disk, so that a
 // file replaced by a rename differs even within one tick of the clock.
@@ -86,21 +82,16 @@ bool dir_scan_valid(pf_handle scan);
 bool dir_scan_next(pf_handle scan);
 int dir_scan_entry_kind(pf_handle scan);
 std::string dir_scan_entry_name(pf_handle scan);
-std::int64_t dir_scan_entry_size(pf_handle scan);
 void dir_scan_end(pf_handle scan);
-void dir_scan_end_all();
 // One folder (its parent must exist); true when the folder exists afterwards.
 bool dir_make(const std::string& path);
 bool dir_exists(const std::string& path);
-// Removes a folder with everything in it. Refuses empty paths, "/", the
-// working and profile folders and every folder that holds one of them.
-bool dir_remove_tree(const std::string& path);
 // Deletes the files of the folder that match the pattern ("" every file;
 // sub-folders and their content are kept), then removes the folder when it
-// is left empty. True when the folder is gone. Refuses the same folders as
-// dir_remove_tree.
+// is left empty. True when the folder is gone. Refuses empty paths, "/",
+// the working and profile folders and every folder that holds one of them.
 bool dir_clear_and_remove(const std::string& folder, const std::string& pattern);
-// True for the folders that the two calls above refuse.
+// True for the folders that dir_clear_and_remove refuses.
 bool dir_is_protected(const std::string& path);
 
 // Paths. Both "\" and "/" separate folders.
@@ -108,9 +99,7 @@ std::string path_working_dir();   // ends with "/"
 std::string path_profile_dir();   // $HOME, ends with "/"
 std::string path_temp_dir();      // ends with "/"
 std::string path_file_name(const std::string& path, bool with_extension = true);
-std::string path_extension(const std::string& path);   // without the dot, "" when none
 std::string path_folder_part(const std::string& path); // ends with its separator, "" when none
-std::string path_native(const std::string& path);      // "\" turned into "/"
 // True when a path joined to a folder names a place inside that folder: it
 // is not absolute (a leading separator or a drive letter) and no ".."
 // climbs above where it starts ("a/../b" stays, "a/../../b" leaves). Read

@@ -4,7 +4,8 @@
 #include <string>
 
 enum {
-    key_escape = 1, key_w = 17, key_p = 25, key_return = 28, key_left_control = 29, key_s = 31,
+    key_escape = 1, key_backspace = 14, key_w = 17, key_r = 19, key_u = 22, key_p = 25, key_return = 28,
+    key_left_control = 29, key_s = 31,
     key_c = 46, key_n = 49, key_m = 50, key_space = 57, key_f1 = 59, key_pad_minus = 74,
     key_pad_plus = 78, key_up = 200, key_left = 203, key_right = 205,
     key_arrow_down = 208,  // not key_down: that name is the function below
@@ -24,23 +25,3 @@ int mouse_attach();
 int gamepad_enumerate();
 // The ShowCursor stand-in: shows or hides the mouse pointer.
 void cursor_show(bool show);
-
-// Tests: inject key presses and releases as if typed (DirectInput codes),
-// into the window with the keyboard focus (or the one last clicked).
-void input_inject_key(int scan_code, bool down);
-// Tests: the mouse moves to (x, y) of the window's client area, physical
-// pixels (as window_cursor_* read them; outside the area is allowed).
-void input_inject_mouse_move(std::int64_t window, std::int64_t x, std::int64_t y);
-// Tests: a mouse button (1 left, 2 middle, 3 right) goes down or up where
-// the last injected move left the mouse in that window.
-constexpr int mouse_button_left = 1;
-constexpr int mouse_button_middle = 2;
-constexpr int mouse_button_right = 3;
-void input_inject_mouse_button(std::int64_t window, int button, bool down);
-// Tests: the mouse wheel turns where the last injected move left the mouse
-// (notches; y > 0 away from the user, x > 0 to the right).
-void input_inject_mouse_wheel(std::int64_t window, int x, int y);
-// Tests: text typed into the window with the keyboard focus (UTF-8).
-void input_inject_text(const std::string& text);
-// Maps a DirectInput scan code to an SDL scancode (0 when unknown).
-int input_scan_to_sdl(int scan_code);

@@ -19,5 +19,3 @@ void menu_add_title(const std::string& caption);
 void menu_add_item(std::int64_t id, const std::string& caption);
 void menu_add_separator();
 bool menu_exists(pf_handle menu);
-// The bar goes; the window keeps its size.
-void menu_free(pf_handle menu);

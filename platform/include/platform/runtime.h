@@ -4,12 +4,8 @@
 
 void runtime_start();
 // Frees every runtime object, flushes and closes every file and ends the
-// process. Never returns (tests install an exit hook to catch it).
+// process. Never returns (tests install an end hook to catch it).
 [[noreturn]] void runtime_end();
-// Tests: runtime_end calls this hook (which must not return normally,
-// e.g. it throws or longjmps inside the test) instead of exiting.
-typedef void (*runtime_end_hook_fn)();
-void runtime_set_end_hook(runtime_end_hook_fn hook);
 // Frees every runtime object without ending the process (tests, runtime_end).
 void runtime_release_all();
 
@@ -21,5 +17,3 @@ int codec_register(const std::string& name);
 bool codec_enabled(const std::string& name);
 // Tests and programs that want every format at once.
 void codec_register_all();
-// Tests: every format off again (BMP stays on).
-void codec_test_reset();

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 #include "platform/handle.h"
 
 constexpr int sound_flag_loop = 1;
@@ -22,25 +21,7 @@ bool sound_exists(pf_handle sound);
 std::int64_t sound_play(pf_handle sound, int flags = 0, int volume = -1);
 // Channel 0 stops the sound's own channel; another id stops that channel.
 void sound_stop(pf_handle sound, std::int64_t channel = 0);
-void sound_pause(pf_handle sound, std::int64_t channel = 0);
-void sound_resume(pf_handle sound, std::int64_t channel = 0);
 // Stops every channel still playing the sound, then frees it.
 void sound_free(pf_handle sound);
 void sound_free_all();
 bool sound_channel_playing(std::int64_t channel);
-
-// Tests: a recording back end. While on, every sound_play, sound_stop and
-// sound_free is recorded (sounds load as silent stand-ins when no device).
-struct pf_sound_call {
-    std::string op;  // "play", "stop", "free", "pause", "resume"
-    pf_handle sound;
-    int flags;
-    int volume;
-    std::int64_t channel;
-};
-void sound_test_record(bool on);
-const std::vector<pf_sound_call>& sound_test_calls();
-void sound_test_clear();
-// Tests: the mixer channel (0, 1...) of a channel id, -1 when the id names
-// no play or a later play has taken its channel.
-int sound_test_mixer_channel(std::int64_t channel);

@@ -45,12 +45,10 @@ void sprite_set_smoothing(int mode);
 void sprite_draw_blended(pf_handle sprite, std::int64_t x, std::int64_t y, int intensity, std::int64_t tint = -1);
 void sprite_draw_opaque(pf_handle sprite, std::int64_t x, std::int64_t y);
 // Sets the blend factors for following blended draws (codes 0..9; others
-// count as 6 for the source and 7 for the destination); sprite_blend_reset
-// returns to ordinary alpha blending (6, 7). The back buffer's alpha stays
-// one, so destination alpha reads as one.
-void sprite_blend_mode(int source_factor, int destination_factor);
-void sprite_blend_reset();
-void sprite_set_blend_factors(int source_factor, int destination_factor);  // = sprite_blend_mode
+// count as 6 for the source and 7 for the destination); ordinary alpha
+// blending is (6, 7). The back buffer's alpha stays one, so destination
+// alpha reads as one.
+void sprite_set_blend_factors(int source_factor, int destination_factor);
 // A new sprite copied from a rectangle of where the screen draws (the back
 // buffer, or the target sprite); stays on the graphics card (and is lost,
 // drawing nothing, when the screen closes). 0 for an empty rectangle or one
@@ -61,12 +59,10 @@ pf_handle sprite_capture(pf_handle number, std::int64_t x, std::int64_t y, std::
 // card. 0 for a size of 0 or less, or one the card does not take.
 pf_handle sprite_create_target(pf_handle number, std::int64_t width, std::int64_t height);
 // Copies a sprite (its picture, size and angle) into a new handle.
-pf_handle sprite_copy(pf_handle sprite, pf_handle number);
-pf_handle sprite_clone(pf_handle sprite, pf_handle number);  // = sprite_copy
+pf_handle sprite_clone(pf_handle sprite, pf_handle number);
 // Writes the picture at its source size (captures are read back from the
 // graphics card).
-bool sprite_save_png(pf_handle sprite, const std::string& path);
-bool sprite_write_png(pf_handle sprite, const std::string& path);  // = sprite_save_png
+bool sprite_write_png(pf_handle sprite, const std::string& path);
 // Opaque pixels (alpha != 0) of the masks at the current size, unrotated.
 // A handle of 0 or without a mask overlaps nothing. Without the alpha flag
 // every pixel is opaque. Sizes past 2^26 pixels test the boxes only.

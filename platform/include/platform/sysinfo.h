@@ -12,4 +12,3 @@ std::int64_t sysinfo_process_resident();
 // Windows release code (7 = 80, 8 = 90, 10 = 110). Linux reports a setting,
 // 110 unless a test sets another.
 int sysinfo_windows_release();
-void sysinfo_set_windows_release(int release);

@@ -10,6 +10,14 @@ bool text_equal(const std::string& a, const std::string& b);
 // spaces and tabs are skipped. Decimal saturates at the int64 limits;
 // hexadecimal and binary keep the low 64 bits ("$FFFFFFFFFFFFFFFF" is -1).
 std::int64_t text_to_int(std::string_view s);
+// The low 32 bits as a signed number: the wrap every 32-bit value of a
+// file, a record or the clock takes (4294967295 gives -1, 2147483648 gives
+// -2147483648).
+constexpr std::int32_t wrap_int32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFu));
+}
+// text_to_int wrapped to 32 bits.
+std::int32_t text_to_int32(std::string_view s);
 // Locale-independent ("." is the decimal point); reads the leading number
 // after spaces and tabs ("2.5e3x" gives 2500); no number gives 0; "inf" and
 // "nan" are no numbers; too large gives an infinity.
@@ -31,8 +39,6 @@ std::string text_prefix(const std::string& s, std::int64_t length);
 // length is negative); "" when start lies past the end.
 std::string text_mid(const std::string& s, std::int64_t start, std::int64_t length = -1);
 std::int64_t text_length(const std::string& s);      // in characters (UTF-8 code points)
-std::string text_upper(const std::string& s);         // ASCII letters
-std::string text_lower(const std::string& s);
 std::string text_replace(const std::string& s, const std::string& from, const std::string& to);
 
 // Rounds to the nearest whole number, halves to the even neighbour

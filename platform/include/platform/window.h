@@ -11,15 +11,20 @@ constexpr std::uint32_t window_style_sysmenu = 0x00080000u;    // close box
 constexpr std::uint32_t window_style_resizable = 0x00040000u;
 constexpr std::uint32_t window_style_minimize = 0x00020000u;
 constexpr std::uint32_t window_style_maximize = 0x00010000u;
+// A main window: title bar, close box, resizable, minimize and maximize
+// boxes (0xCF0000).
+constexpr std::uint32_t window_style_main = window_style_caption | window_style_sysmenu | window_style_resizable |
+                                            window_style_minimize | window_style_maximize;
+
+// "No window": window numbers run from 0 (the definition editor's window is
+// number 0), so none is -1.
+constexpr pf_handle window_none = -1;
 
 int display_enumerate();
 std::int64_t display_width(int display);   // logical pixels
 std::int64_t display_height(int display);
 double display_scale_x();                   // dots per inch / 96
 double display_scale_y();
-// Tests: sets the scale that display_scale_x/_y report (1.0 by default;
-// X11 and Wayland without scaling draw a logical pixel as a physical one).
-void display_test_set_scale(double x, double y);
 std::int64_t display_cursor_x();            // desktop cursor, logical pixels
 std::int64_t display_cursor_y();
 

@@ -28,7 +28,7 @@ bool gen_write_lines(const std::string& relative, const std::vector<std::string>
     std::string folder = path_folder_part(relative);
     if (!folder.empty() && !gen_make_folders(folder)) return false;
     pf_handle file = file_open_new(pf_auto, gen_path(relative));
-    if (!file_handle_valid(file)) {
+    if (file == 0) {
         gen_fail("cannot create " + gen_path(relative));
         return false;
     }

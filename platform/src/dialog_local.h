@@ -1,5 +1,6 @@
-// GTK for the dialog family: the requesters and the message box that
-// stands in when SDL cannot show one. Nothing here needs GTK's headers.
+// Shared between the dialog units (message boxes, requesters): GTK for the
+// requesters and for the message box that stands in when SDL cannot show
+// one. Nothing here needs GTK's headers.
 #pragma once
 
 // Starts GTK on first use (tests answer from the script and never start

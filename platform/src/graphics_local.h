@@ -93,3 +93,6 @@ bool gfx_clip_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t 
 // Fonts: the default (about 16 px high) and opened ones; null when none.
 _TTF_Font* font_default();
 _TTF_Font* font_find(pf_handle font);
+
+// Closes every font, the default drawing font too (runtime_release_all).
+void font_free_all();

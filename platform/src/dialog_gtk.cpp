@@ -1,5 +1,5 @@
 // GTK's start, shared by the requesters and the message box.
-#include "gtk_local.h"
+#include "dialog_local.h"
 
 #include <gtk/gtk.h>
 
