@@ -13,16 +13,13 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-// Letter keys the platform's key list does not name (DirectInput scan codes).
-enum { scan_code_u = 22, scan_code_r = 19 };
-
 // Keys of the main window.
 enum {
     edit_key_template_fade = key_pad_plus,
     edit_key_template_unfade = key_pad_minus,
     edit_key_place = key_return,
-    edit_key_undo = scan_code_u,
-    edit_key_redo = scan_code_r,
+    edit_key_undo = key_u,
+    edit_key_redo = key_r,
 };
 
 // Sums of positions from files, the mouse and the scroll offset wrap

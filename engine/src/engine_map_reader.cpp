@@ -10,8 +10,6 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 
-static const char* const add_element_error_text = "CAN NOT ADD MAP ELEMENT TO WORLD";
-
 // The loading screen is not redrawn before the body has been read this long.
 static const std::int64_t progress_grace_ms = 3000;
 // Every this many records past the grace time, one more loading frame.
@@ -106,7 +104,7 @@ static void read_map_body(pf_handle file, bool stream) {
         case worldmap_kw_next_element:
             record = list_try_add_element(engine.world_objects);
             if (!record) {
-                engine_report_error(engine_error_map_element, add_element_error_text);
+                engine_report_error(engine_error_map_element, engine_map_element_error_text);
                 break;
             }
             if (stream) {
