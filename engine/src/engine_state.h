@@ -85,21 +85,69 @@ struct world_object_extras {
 // A record added with list_add_element starts with every number 0 and every
 // text empty. It holds what every object needs; the animation frames, the
 // random alternatives and an emitter's particle name live out of line, in
-// one block made when one of them is first set.
+// one block made when one of them is first set. The fields stand in groups
+// of one size, so the record carries no padding: a map holds it ten
+// thousand times, and every byte of it is memory a map change touches.
 struct world_object {
+    // 64-bit numbers and handles.
     std::int64_t x = 0;             // world position of the graphic's top-left corner
     std::int64_t y = 0;
+    pf_handle sprite = 0;           // the object graphic
+    std::int64_t emitter_type = 0;
+    pf_handle main_sound = 0;
+    pf_handle random_sound = 0;
+    pf_handle remove_sound = 0;
+    pf_handle rotate_sound = 0;
+    pf_handle move_sound = 0;
+    pf_handle create_sound = 0;
+    // Null while none of the out-of-line parts was set.
+    std::unique_ptr<world_object_extras> extras;
+    // Texts.
     std::string definition_path;    // the object-definition file
     std::string graphic_path;       // "object_file#", completed by "object_type#"
-    pf_handle sprite = 0;           // the object graphic
     std::string graphic_type;       // extension of the graphic and its frames
-    std::int8_t layer = 0;          // sort key of the world object list
+    std::string internal_name;
+    std::string alternative;        // definition that replaces the object
+    // 32-bit numbers.
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int8_t full_screen = 0;    // 1: covers the view at 0,0
-    std::int8_t collision = 0;      // non-zero: takes part in collision probes
     std::int32_t intensity = 0;     // 0 invisible .. 255
     std::int32_t base_intensity = 0;  // intensity as loaded, restored after a touch
+    std::int32_t direction = 0;     // facing code of the movement
+    std::int32_t next_frame_time = 0;
+    std::int32_t frame_delay = 0;   // ms between animation frames
+    std::int32_t shadow_intense = 0;
+    float auto_move_x = 0.0f;
+    float auto_move_y = 0.0f;
+    float move_x = 0.0f;            // step per game tick
+    float move_y = 0.0f;
+    std::int32_t facing = 0;        // facing code
+    float random_rotate = 0.0f;     // bound of the random angle set each tick
+    std::int32_t max_emitter = 0;
+    std::int32_t emitter_lifetime = 0;  // ms a re-used particle object lives
+    std::int32_t emitter_end_time = 0;
+    std::int32_t emitter_random_start = 0;
+    float auto_rotate = 0.0f;       // degrees added each tick
+    float manual_rotate = 0.0f;     // degrees added each tick
+    std::int32_t random_transparency = 0;
+    float shadow_offset_x = 0.0f;
+    float shadow_offset_y = 0.0f;
+    std::int32_t sound_play_random = 0;
+    std::int32_t sound_volume = 0;  // 0..100
+    std::int32_t sound_time = 0;    // least ms between timed sounds
+    std::int32_t last_sound_time = 0;
+    std::int32_t next_timed_sound = 0;
+    std::int32_t collision_transparency = 0;  // intensity while touched or hit
+    std::int32_t blink_timer = 0;   // ms between visibility toggles, 0 none
+    std::int32_t next_blink_time = 0;
+    std::int32_t life_time = 0;     // ms from load to expiry, 0 never
+    std::int32_t expiry_time = 0;
+    std::int32_t change_on_random = 0;
+    std::int32_t index_slot = 0;    // its entry in the world index, believed only when that entry names it
+    // One-byte numbers and flags.
+    std::int8_t layer = 0;          // sort key of the world object list
+    std::int8_t full_screen = 0;    // 1: covers the view at 0,0
+    std::int8_t collision = 0;      // non-zero: takes part in collision probes
     std::int8_t is_anim = 0;        // 1: drawn from the animation frames
     std::int8_t current_frame_left = 0;
     std::int8_t last_frame_left = 0;
@@ -111,63 +159,24 @@ struct world_object {
     std::int8_t last_frame_down = 0;
     std::int8_t current_frame_default = 0;
     std::int8_t last_frame_default = 0;
-    std::int32_t direction = 0;     // facing code of the movement
-    std::int32_t next_frame_time = 0;
-    std::int32_t frame_delay = 0;   // ms between animation frames
     std::int8_t auto_layer = 0;     // layer of a spawned copy
     std::int8_t use_shadow = 0;
-    std::int32_t shadow_intense = 0;
     std::int8_t light_on = 0;
     std::int8_t do_not_show = 0;    // non-zero: drawn with intensity 0
     std::int8_t is_active = 0;      // 1: drawn and updated
     std::int8_t is_player = 0;
-    float auto_move_x = 0.0f;
-    float auto_move_y = 0.0f;
-    float move_x = 0.0f;            // step per game tick
-    float move_y = 0.0f;
-    std::int32_t facing = 0;        // facing code
-    float random_rotate = 0.0f;     // bound of the random angle set each tick
     std::int8_t is_enemy = 0;       // non-zero: runs its AI kind each tick
     std::int8_t ai_kind = 0;
-    std::string internal_name;
-    std::int32_t max_emitter = 0;
-    std::int32_t emitter_lifetime = 0;  // ms a re-used particle object lives
-    std::int32_t emitter_end_time = 0;
-    std::int32_t emitter_random_start = 0;
-    std::int64_t emitter_type = 0;
     std::int8_t emitter_running = 0;  // 1: particle object in use
-    float auto_rotate = 0.0f;       // degrees added each tick
-    float manual_rotate = 0.0f;     // degrees added each tick
-    std::int32_t random_transparency = 0;
     std::int8_t is_emitter = 0;
-    float shadow_offset_x = 0.0f;
-    float shadow_offset_y = 0.0f;
-    pf_handle main_sound = 0;
-    std::int32_t sound_play_random = 0;
-    pf_handle random_sound = 0;
-    std::int32_t sound_volume = 0;  // 0..100
     std::int8_t play_sound_on_rotate = 0;
-    std::int32_t sound_time = 0;    // least ms between timed sounds
-    std::int32_t last_sound_time = 0;
-    std::int32_t next_timed_sound = 0;
-    pf_handle remove_sound = 0;
-    pf_handle rotate_sound = 0;
-    pf_handle move_sound = 0;
-    pf_handle create_sound = 0;
-    std::int32_t collision_transparency = 0;  // intensity while touched or hit
     std::int8_t touch_collision = 0;
     std::int8_t on_screen_x = 0;    // inside the view this frame
     std::int8_t on_screen_y = 0;
-    std::string alternative;        // definition that replaces the object
     std::int8_t random_alternative_index = 0;
     std::int8_t change_on_collision = 0;
-    std::int32_t blink_timer = 0;   // ms between visibility toggles, 0 none
-    std::int32_t next_blink_time = 0;
     std::int8_t alive = 0;          // visible flag
-    std::int32_t life_time = 0;     // ms from load to expiry, 0 never
-    std::int32_t expiry_time = 0;
     std::int8_t dynamic = 0;        // 1: needs per-tick processing
-    std::int32_t change_on_random = 0;
     std::int8_t removable = 0;      // kill handling acts only on these
     // 1 once the kill handling has changed the record: it is collected and
     // gives birth to its alternative once, however often it is touched,
@@ -181,9 +190,6 @@ struct world_object {
     // would otherwise re-open the file, replay its create sound and report
     // again on every frame), nor after the S key switched from normal mode.
     std::int8_t definition_read = 0;
-    std::int32_t index_slot = 0;    // its entry in the world index, believed only when that entry names it
-    // Null while none of the out-of-line parts was set.
-    std::unique_ptr<world_object_extras> extras;
 };
 
 // The object's out-of-line parts, made (every entry 0 or empty) on first use.

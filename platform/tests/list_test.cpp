@@ -233,6 +233,23 @@ TEST(List, StorageKeptForReuseIsFoundOnlyWhileInTheList) {
     EXPECT_EQ(list_count(copied), 1);
 }
 
+// Storage handed out again is found; storage still kept is not, however
+// many times the list was emptied and filled since it was last in use.
+TEST(List, KeptStorageStaysUnfoundAcrossRefills) {
+    pf_list<record> l;
+    std::vector<record*> first_fill;
+    for (int id = 1; id <= 30; ++id) first_fill.push_back(add(l, id, 0));
+    for (int round = 0; round < 3; ++round) {
+        list_remove_all(l);
+        std::vector<record*> refill;
+        for (int i = 0; i < 10; ++i) refill.push_back(list_add_element(l));
+        for (record* r : refill) EXPECT_TRUE(list_make_current(l, r)) << "round " << round;
+        int found = 0;
+        for (record* r : first_fill) found += list_make_current(l, r) ? 1 : 0;
+        EXPECT_EQ(found, 10) << "only the records handed out again, round " << round;
+    }
+}
+
 TEST(List, PeekLooksAheadWithoutMovingTheCurrent) {
     pf_list<record> l;
     EXPECT_EQ(list_peek(l, 1), nullptr);

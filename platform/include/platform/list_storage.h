@@ -30,11 +30,15 @@ struct pf_list {
     // address does not walk the list (the tick does it for every object).
     // Kept storage keeps its entry, marked out of the list, so a list
     // filled again does not go back to the allocator for its index either.
+    // An entry names a record of the list only while its era is the
+    // list's: emptying the list starts a new era, which marks every entry
+    // at once instead of looking each record up.
     struct place {
         typename std::list<T>::iterator at;
-        bool in_list;
+        std::uint64_t era;  // 0: removed on its own
     };
     std::unordered_map<const T*, place> where;
+    std::uint64_t era = 1;
     // Names the list's records and their order as they are: every change
     // takes a number no list has had, so that a structure kept beside the
     // list knows when to build itself anew, and one moved along with its
@@ -59,7 +63,7 @@ struct pf_list {
     // Moving keeps the records (and their addresses) and the current one.
     pf_list(pf_list&& other) noexcept
         : items(std::move(other.items)), current(other.current), has_current(other.has_current),
-          spare(std::move(other.spare)), where(std::move(other.where)), revision(other.revision) {
+          spare(std::move(other.spare)), where(std::move(other.where)), era(other.era), revision(other.revision) {
         if (!has_current) current = items.end();
         other.forget_records();
     }
@@ -68,6 +72,7 @@ struct pf_list {
             items = std::move(other.items);
             spare = std::move(other.spare);
             where = std::move(other.where);
+            era = other.era;
             has_current = other.has_current;
             current = has_current ? other.current : items.end();
             revision = other.revision;
@@ -79,7 +84,7 @@ struct pf_list {
 private:
     void index_records() {
         where.clear();
-        for (auto it = items.begin(); it != items.end(); ++it) where[&*it] = {it, true};
+        for (auto it = items.begin(); it != items.end(); ++it) where[&*it] = {it, era};
     }
     void copy_current_from(const pf_list& other) {
         has_current = other.has_current;
@@ -141,7 +146,7 @@ const T* list_peek(const pf_list<T>& l, int ahead) {
 template <typename T>
 void list_mark_removed(pf_list<T>& l, const T& record) {
     auto entry = l.where.find(&record);
-    if (entry != l.where.end()) entry->second.in_list = false;
+    if (entry != l.where.end()) entry->second.era = 0;
 }
 
 template <typename T>
@@ -160,7 +165,7 @@ T* list_add_element(pf_list<T>& l) {
     // them); when the index cannot take one, the record goes back and the
     // list is as it was.
     try {
-        l.where.insert_or_assign(&*added, typename pf_list<T>::place{added, true});
+        l.where.insert_or_assign(&*added, typename pf_list<T>::place{added, l.era});
     } catch (...) {
         if (reused)
             l.spare.splice(l.spare.begin(), l.items, added);
@@ -235,7 +240,7 @@ template <typename T>
 bool list_make_current(pf_list<T>& l, const typename pf_list_record_of<T>::type* record) {
     if (!record) return false;
     auto found = l.where.find(record);
-    if (found == l.where.end() || !found->second.in_list) return false;
+    if (found == l.where.end() || found->second.era != l.era) return false;
     l.current = found->second.at;
     l.has_current = true;
     return true;
@@ -281,10 +286,8 @@ template <typename T>
 void list_remove_all(pf_list<T>& l) {
     l.revision = list_next_revision();
     if constexpr (list_keeps_storage<T>) {
-        for (T& record : l.items) {
-            list_mark_removed(l, record);
-            list_clear_record(record);
-        }
+        for (T& record : l.items) list_clear_record(record);
+        l.era += 1;  // every entry now names kept storage
         l.spare.splice(l.spare.begin(), l.items);
     } else {
         l.where.clear();
