@@ -111,8 +111,8 @@ void engine_unload_world() {
     list_remove_all(e.active_objects);
 }
 
-// One map load reads each definition file once and checks each picture
-// file once for changes: nothing the engine loads changes during a load.
+// One map change reads each definition file once and checks each picture
+// file once for changes: nothing the engine loads changes during a change.
 // Ended however the load is left (a test's program end throws through it).
 struct map_load_scope {
     map_load_scope() {
@@ -138,18 +138,11 @@ static world_file* find_world_file(const std::string& name) {
     return nullptr;
 }
 
-void engine_load_world(const std::string& name) {
+// The old world out and the next one in. The pictures both maps use stay
+// loaded through the change.
+static void replace_world(const std::string& name) {
     engine_state& e = engine;
-
-    sprite_free(e.loading_backdrop);
-    // The last presented picture, from the back buffer.
-    screen_reset_target();
-    e.loading_backdrop = sprite_capture(pf_auto, 0, 0, round_half_even(e.output_width),
-                                        round_half_even(e.output_height), sprite_flag_alpha);
-    engine_draw_loading_screen(loading_mode_running_icon, loading_restart);
-
-    e.error_count = 0;
-    e.error_flag = 0;
+    map_load_scope scope;
     // Taken before anything is read, so the main loop never asks again for
     // this name, whatever comes of the load.
     e.loaded_map = name;
@@ -163,15 +156,29 @@ void engine_load_world(const std::string& name) {
         // Never another map in its place: the world stays empty.
         e.loaded_map_file.clear();
         engine_report_missing_map(name);
-    } else {
-        const std::string map_file_name = record->map_file_name;
-        map_load_scope scope;
-        if (e.stream_mode == 0)
-            engine_read_world_map(map_file_name);
-        else
-            engine_read_world_map_stream(map_file_name);
-        e.loaded_map_file = map_file_name;
+        return;
     }
+    const std::string map_file_name = record->map_file_name;
+    if (e.stream_mode == 0)
+        engine_read_world_map(map_file_name);
+    else
+        engine_read_world_map_stream(map_file_name);
+    e.loaded_map_file = map_file_name;
+}
+
+void engine_load_world(const std::string& name) {
+    engine_state& e = engine;
+
+    sprite_free(e.loading_backdrop);
+    // The last presented picture, from the back buffer.
+    screen_reset_target();
+    e.loading_backdrop = sprite_capture(pf_auto, 0, 0, round_half_even(e.output_width),
+                                        round_half_even(e.output_height), sprite_flag_alpha);
+    engine_draw_loading_screen(loading_mode_running_icon, loading_restart);
+
+    e.error_count = 0;
+    e.error_flag = 0;
+    replace_world(name);
 
     if (e.error_flag == 1) dialog_message(summary_title, summary_text + e.log_path, dialog_ok);
 }

@@ -81,6 +81,10 @@ struct sprite_state {
     // The open batch of loads (0: none) and how deep it is nested.
     std::uint64_t batch = 0, last_batch = 0;
     int batch_depth = 0;
+    // Pictures whose last handle went while a batch was open: kept, with
+    // their textures, until it ends, so that a map change reloading the
+    // same pictures neither decodes nor uploads them again.
+    std::vector<std::shared_ptr<sprite_picture>> kept;
 };
 
 void sprite_record_release(sprite_record& r);
@@ -116,12 +120,23 @@ void picture_drop_textures(sprite_picture& p) {
     }
 }
 
+// A picture no handle has any more leaves the cache, and its textures the
+// card.
+void picture_forget(const std::shared_ptr<sprite_picture>& picture) {
+    sprite_state& s = sprites_state();
+    auto it = s.by_path.find(picture->path);
+    if (it != s.by_path.end() && it->second.lock() == picture) s.by_path.erase(it);
+    picture_drop_textures(*picture);
+}
+
 void sprite_record_release(sprite_record& r) {
     if (r.picture && r.picture.use_count() == 1) {
         sprite_state& s = sprites_state();
-        auto it = s.by_path.find(r.picture->path);
-        if (it != s.by_path.end() && it->second.lock() == r.picture) s.by_path.erase(it);
-        picture_drop_textures(*r.picture);
+        if (s.batch != 0 && !r.picture->path.empty()) {
+            s.kept.push_back(std::move(r.picture));
+            return;
+        }
+        picture_forget(r.picture);
     }
     r.picture.reset();
 }
@@ -341,6 +356,7 @@ void sprite_release_textures() {
     for (auto& entry : s.sprites.objects) {
         if (entry.second.picture) picture_drop_textures(*entry.second.picture);
     }
+    for (auto& picture : s.kept) picture_drop_textures(*picture);
     if (s.spare_capture) SDL_DestroyTexture(s.spare_capture);
     s.spare_capture = nullptr;
 }
@@ -574,5 +590,10 @@ void sprite_cache_batch_begin() {
 void sprite_cache_batch_end() {
     sprite_state& s = sprites_state();
     if (s.batch_depth == 0) return;
-    if (--s.batch_depth == 0) s.batch = 0;
+    if (--s.batch_depth != 0) return;
+    s.batch = 0;
+    std::vector<std::shared_ptr<sprite_picture>> kept;
+    kept.swap(s.kept);
+    for (const auto& picture : kept)
+        if (picture.use_count() == 1) picture_forget(picture);
 }

@@ -98,4 +98,37 @@ TEST_F(SpriteBatchTest, AMissingFileIsNeverTrusted) {
     sprite_cache_batch_end();
 }
 
+// A map change frees the old map's sprites and loads the next one's inside
+// one batch: a picture both use is neither decoded nor uploaded again.
+TEST_F(SpriteBatchTest, APictureFreedInABatchStaysUntilItEnds) {
+    std::string file = write_png("tile.png", test_solid(8, 8, green));
+    sprite_cache_batch_begin();
+    pf_handle old_map = sprite_load(pf_auto, file, sprite_flag_alpha);
+    sprite_free(old_map);
+    EXPECT_EQ(sprite_cache_decodes(), 1);
+    // Trusted for the rest of the batch: the kept picture, not the new file.
+    write_png("tile.png", test_solid(4, 6, red));
+    pf_handle next_map = sprite_load(pf_auto, file, sprite_flag_alpha);
+    EXPECT_EQ(sprite_source_width(next_map), 8);
+    sprite_cache_batch_end();
+    // Still in use: it stays after the batch too.
+    EXPECT_EQ(sprite_cache_decodes(), 1);
+    sprite_free(next_map);
+    EXPECT_EQ(sprite_cache_decodes(), 0);
+
+    // A picture no handle took again goes when the batch ends, textures and
+    // all, and the file is decoded anew afterwards.
+    sprite_cache_batch_begin();
+    pf_handle gone = sprite_load(pf_auto, file, sprite_flag_alpha);
+    ASSERT_NE(gone, 0);
+    sprite_free_all();
+    EXPECT_EQ(sprite_cache_decodes(), 1);
+    sprite_cache_batch_end();
+    EXPECT_EQ(sprite_cache_decodes(), 0);
+    write_png("tile.png", test_solid(16, 2, green));
+    loads l;
+    EXPECT_EQ(l.width_of(file), 16);
+}
+
 }  // namespace
+

@@ -74,7 +74,10 @@ bool sprite_boxes_overlap(pf_handle a, std::int64_t ax, std::int64_t ay, pf_hand
 // changed on disk since its picture was decoded is decoded anew.
 std::int64_t sprite_cache_decodes();
 // A batch of loads (a world map's ten thousand objects): within it, a file
-// checked once for changes is trusted without another look at the disk.
-// Batches nest; the check comes back when the outermost one ends.
+// checked once for changes is trusted without another look at the disk,
+// and a picture whose last handle is freed stays decoded, with its
+// textures, until the batch ends: a map change that frees the old map's
+// sprites and loads the next one's decodes only what is new. Batches nest;
+// the check comes back when the outermost one ends.
 void sprite_cache_batch_begin();
 void sprite_cache_batch_end();
