@@ -63,21 +63,21 @@ static void free_sound(pf_handle sound) {
     sound_free(sound);
 }
 
+// 0 names no sound or sprite: the engine takes automatic numbers only, so
+// most objects (no sounds, no animation frames) free one sprite and look
+// nothing else up. Freeing a number that names nothing does nothing.
 static void free_world_object(world_object& object) {
-    if (sound_exists(object.main_sound)) free_sound(object.main_sound);
-    const pf_handle sounds[] = {object.random_sound, object.rotate_sound, object.remove_sound, object.move_sound,
-                                object.create_sound};
+    const pf_handle sounds[] = {object.main_sound,   object.random_sound, object.rotate_sound,
+                                object.remove_sound, object.move_sound,   object.create_sound};
     for (pf_handle sound : sounds)
         if (sound != 0) free_sound(sound);
-    // 0 names no sprite: the engine takes automatic numbers only, and most
-    // objects have no animation frames to look up.
-    if (object.sprite != 0 && sprite_exists(object.sprite)) sprite_free(object.sprite);
+    if (object.sprite != 0) sprite_free(object.sprite);
     if (!object.extras) return;
     const world_object_frames& f = object.extras->frames;
     for (int i = 0; i < engine_frame_slots; ++i) {
         const pf_handle frames[] = {f.down[i], f.up[i], f.left[i], f.right[i], f.none[i]};
         for (pf_handle frame : frames)
-            if (frame != 0 && sprite_exists(frame)) sprite_free(frame);
+            if (frame != 0) sprite_free(frame);
     }
 }
 
