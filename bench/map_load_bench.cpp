@@ -14,10 +14,16 @@
 //    case, first and warm;
 //  - the peak memory the 100,000-object load adds to its process.
 //
+// Beside the first-in-process goal it prints that change's floor on this
+// machine: what bare SDL calls take to show the loading screen in a fresh
+// process, and what writing the map's records once takes, with the plain
+// work.
+//
 // The maps are written in the world editor's layout, the definitions in the
 // object definition editor's, into a temporary start folder that is the
 // working directory, as the engine's own is. The screen is real (OpenGL,
 // offscreen), so the loading screen and the sprites are too.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "formats/worldmap.h"
 #include "platform/list.h"
 #include "platform/sprite.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -157,6 +165,73 @@ bool plain_work(const std::string& map) {
     return ok;
 }
 
+// --- What any first map change costs on this machine ---------------------------
+//
+// Not a goal: the plain calls a first change cannot do without, beyond the
+// plain work, so that the first-in-process figure can be read against
+// them. The loading screen with bare SDL calls on the renderer the engine
+// uses (capture the view, draw it dimmed and smoothed with the icon, show
+// it), and one block the size of the map's world object records, written
+// once.
+
+struct bare_loading_screen {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* view = nullptr;
+    SDL_Texture* icon = nullptr;
+};
+
+// The view and the icon, and one frame shown, as the start map's was.
+bool bare_loading_screen_open(bare_loading_screen& b) {
+    b.renderer = SDL_GetRenderer(reinterpret_cast<SDL_Window*>(window_native_handle(1)));
+    if (!b.renderer) return false;
+    b.view = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output_w, output_h);
+    b.icon = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    if (!b.view || !b.icon) return false;
+    std::vector<std::uint32_t> white(16 * 16, 0xFFFFFFFFu);
+    SDL_UpdateTexture(b.icon, nullptr, white.data(), 16 * 4);
+    SDL_SetTextureBlendMode(b.view, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(b.icon, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(b.renderer, b.view);
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    const SDL_Rect at = {100, 100, 16, 16};
+    SDL_RenderCopy(b.renderer, b.icon, nullptr, &at);
+    SDL_SetRenderTarget(b.renderer, nullptr);
+    SDL_RenderCopy(b.renderer, b.view, nullptr, nullptr);
+    SDL_RenderPresent(b.renderer);
+    return true;
+}
+
+bool bare_loading_screen_show(bare_loading_screen& b) {
+    SDL_Renderer* r = b.renderer;
+    SDL_Texture* capture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output_w, output_h);
+    if (!capture) return false;
+    SDL_SetRenderTarget(r, capture);
+    SDL_RenderCopy(r, b.view, nullptr, nullptr);
+    SDL_SetRenderTarget(r, b.view);
+    SDL_SetTextureScaleMode(capture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(capture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(capture, 50);
+    SDL_RenderCopy(r, capture, nullptr, nullptr);
+    const SDL_Rect icon_at = {0, output_h - 1 - 32, 16, 16};
+    SDL_RenderCopy(r, b.icon, nullptr, &icon_at);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderCopy(r, b.view, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    SDL_DestroyTexture(capture);
+    return true;
+}
+
+// The record block written once; its size in MB.
+double write_record_block(int count) {
+    const std::size_t bytes = std::size_t(count) * sizeof(world_object);
+    std::unique_ptr<unsigned char[]> block(new unsigned char[bytes]);
+    std::memset(block.get(), 0, bytes);
+    benchmark::DoNotOptimize(block.get());
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 // --- Ours ----------------------------------------------------------------------
 
 void change_map(const std::string& map) { engine_load_world(map); }
@@ -192,6 +267,17 @@ int run_sample(const fs::path& folder, const std::string& side, const std::strin
         bool ok = true;
         ms = bench_time_ms([&] { ok = plain_work(map); });
         if (!ok) return 2;
+    } else if (side == "floor") {
+        // The loading screen and the records; the plain work is the other
+        // sample's.
+        bare_loading_screen bare;
+        if (!bare_loading_screen_open(bare)) return 2;
+        bool ok = true;
+        const double screen_ms = bench_time_ms([&] { ok = bare_loading_screen_show(bare); });
+        const double records_ms = bench_time_ms([&] { write_record_block(count); });
+        if (!ok) return 2;
+        bench_print_sample({screen_ms, records_ms});
+        return 0;
     } else {
         ms = bench_time_ms([&] { change_map(map); });
         if (!load_was_complete(count)) return 2;
@@ -204,24 +290,36 @@ struct first_samples {
     bench_ratio ratio;
     double memory_mb = 0;  // median peak memory the change added
     double peak_mb = 0;
+    // The plain calls any first change needs beyond the plain work: the
+    // loading screen and writing the records, medians, and the ratio they
+    // alone give against the plain work.
+    double floor_screen_ms = 0, floor_records_ms = 0;
+    bench_ratio floor;
     bool ok = true;
 };
 
 first_samples first_in_process(const fs::path& folder, const std::string& map, int count, int rounds) {
     first_samples s;
-    std::vector<double> base, ours, memory, peak;
+    std::vector<double> base, ours, memory, peak, screen, records, floor;
     const std::string n = std::to_string(count);
     for (int r = 0; r < rounds && s.ok; ++r) {
         std::vector<double> b = bench_child_sample({"--sample", folder.string(), "plain", map, n});
         std::vector<double> o = bench_child_sample({"--sample", folder.string(), "engine", map, n});
-        s.ok = b.size() == 3 && o.size() == 3;
+        std::vector<double> f = bench_child_sample({"--sample", folder.string(), "floor", map, n});
+        s.ok = b.size() == 3 && o.size() == 3 && f.size() == 2;
         if (!s.ok) break;
         base.push_back(b[0]);
         ours.push_back(o[0]);
         memory.push_back(o[1]);
         peak.push_back(o[2]);
+        screen.push_back(f[0]);
+        records.push_back(f[1]);
+        floor.push_back(b[0] + f[0] + f[1]);
     }
     s.ratio = bench_ratio_of(base, ours);
+    s.floor = bench_ratio_of(base, floor);
+    s.floor_screen_ms = bench_median(screen);
+    s.floor_records_ms = bench_median(records);
     s.memory_mb = bench_median(memory);
     s.peak_mb = bench_median(peak);
     return s;
@@ -303,6 +401,10 @@ int main(int argc, char** argv) {
     std::printf("\n%d and %d objects, %d definitions, %d pictures of %d x %d\n", small_count, large_count,
                 definition_count, definition_count, picture_w, picture_h);
     bench_goal("map_change_first_10k", first_small.ratio, 2.5);
+    std::printf("a first change's floor at 10k with plain calls: the loading screen %.2f ms (bare SDL), %.1f MB of "
+                "records written once %.2f ms; with the plain work %.2fx [min %.2fx, max %.2fx]\n",
+                first_small.floor_screen_ms, double(small_count) * sizeof(world_object) / (1024.0 * 1024.0),
+                first_small.floor_records_ms, first_small.floor.median, first_small.floor.min, first_small.floor.max);
     bench_goal("map_change_warm_10k", warm_small, 2.0);
     // Per object, the 100,000 case against the 10,000 one.
     auto per_object = [](double large_ms, double small_ms) {
