@@ -69,7 +69,7 @@ static void load_global_sound(const std::string& value) {
 }
 
 void engine_count_added_record(std::int32_t& counter, std::int64_t deadline) {
-    if (!clock_ms_passed(deadline)) return;
+    if (clock_ms_elapsed() <= deadline) return;
     counter += 1;
     if (counter < progress_records_per_frame) return;
     engine.load_progress += engine.progress_step * static_cast<float>(progress_records_per_frame);

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <chrono>
-#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -31,47 +30,13 @@ void append_number(std::string& out, long long value, int digits) {
 
 }  // namespace
 
-namespace {
-
-// Set by the first real reading; a static local is safe from any thread.
-std::chrono::steady_clock::time_point clock_origin() {
-    static const auto origin = std::chrono::steady_clock::now();
-    return origin;
-}
-
-}  // namespace
-
 std::int64_t clock_ms_elapsed() {
     clock_state& c = clock_data();
     if (c.test_on) return c.test_ms;
-    const auto origin = clock_origin();
+    // Set by the first real call; a static local is safe from any thread.
+    static const auto origin = std::chrono::steady_clock::now();
     auto now = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::milliseconds>(now - origin).count();
-}
-
-bool clock_ms_passed(std::int64_t deadline) {
-    clock_state& c = clock_data();
-    if (c.test_on) return c.test_ms > deadline;
-    // The steady clock is CLOCK_MONOTONIC; its coarse form costs a fifth
-    // of a reading and lags it by less than its resolution. While even the
-    // coarse time plus that lag is short of the deadline's next
-    // millisecond, the fine clock is too.
-    static const std::int64_t lag_ns = [] {
-        timespec resolution{};
-        if (::clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) != 0) return std::int64_t{-1};
-        return std::int64_t{resolution.tv_sec} * 1000000000 + resolution.tv_nsec;
-    }();
-    constexpr std::int64_t ms_in_range = INT64_MAX / 1000000 - 1;  // in nanoseconds too
-    timespec coarse{};
-    if (lag_ns >= 0 && deadline > -ms_in_range && deadline < ms_in_range &&
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse) == 0) {
-        const std::int64_t origin_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                           clock_origin().time_since_epoch())
-                                           .count();
-        const std::int64_t latest_ns = std::int64_t{coarse.tv_sec} * 1000000000 + coarse.tv_nsec + lag_ns;
-        if (latest_ns - origin_ns < (deadline + 1) * 1000000) return false;
-    }
-    return clock_ms_elapsed() > deadline;
 }
 
 std::int32_t clock_ms32() { return wrap_int32(clock_ms_elapsed()); }

@@ -70,28 +70,4 @@ TEST(Clock, TestClockStandsInForTheRealOne) {
     EXPECT_NE(clock_now(), 951868799);
 }
 
-// clock_ms_passed agrees with reading the clock: never early, and never
-// later than a reading taken after it.
-TEST(Clock, PassedAgreesWithTheClock) {
-    clock_test_enable(true);
-    clock_test_set_ms(3000);
-    EXPECT_FALSE(clock_ms_passed(3000));
-    EXPECT_TRUE(clock_ms_passed(2999));
-    clock_test_enable(false);
-
-    EXPECT_TRUE(clock_ms_passed(clock_ms_elapsed() - 1));
-    EXPECT_FALSE(clock_ms_passed(clock_ms_elapsed() + 60000));
-    EXPECT_FALSE(clock_ms_passed(INT64_MAX));
-    EXPECT_TRUE(clock_ms_passed(INT64_MIN));
-    // Across the moment a deadline 20 ms off passes: each answer lies
-    // between the readings taken just before and just after it.
-    const std::int64_t deadline = clock_ms_elapsed() + 20;
-    for (std::int64_t before = clock_ms_elapsed(); before <= deadline + 2; before = clock_ms_elapsed()) {
-        const bool passed = clock_ms_passed(deadline);
-        const std::int64_t after = clock_ms_elapsed();
-        if (passed) EXPECT_GT(after, deadline);
-        else EXPECT_LE(before, deadline);
-    }
-}
-
 }  // namespace

@@ -5,9 +5,6 @@
 
 // Milliseconds since the first call in the process.
 std::int64_t clock_ms_elapsed();
-// clock_ms_elapsed() > deadline, for a loop that asks at every step: the
-// clock is read in full only near the deadline.
-bool clock_ms_passed(std::int64_t deadline);
 // The same clock wrapped to a signed 32-bit value, as records keep times:
 // it turns negative after about 24.8 days and wraps again after 49.7.
 std::int32_t clock_ms32();
