@@ -223,13 +223,12 @@ bool bare_loading_screen_show(bare_loading_screen& b) {
     return true;
 }
 
-// The record block written once; its size in MB.
-double write_record_block(int count) {
+// The record block written once.
+void write_record_block(int count) {
     const std::size_t bytes = std::size_t(count) * sizeof(world_object);
     std::unique_ptr<unsigned char[]> block(new unsigned char[bytes]);
     std::memset(block.get(), 0, bytes);
     benchmark::DoNotOptimize(block.get());
-    return double(bytes) / (1024.0 * 1024.0);
 }
 
 // --- Ours ----------------------------------------------------------------------
