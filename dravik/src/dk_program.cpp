@@ -134,15 +134,17 @@ std::string dk_resource_file_path() {
     return dk.start_directory + dk.resource_file;
 }
 
-// Writes the chosen folder, without a line end, where the start-up reads it.
+// Writes the chosen folder, without a line end, where the start-up reads
+// it. A failed write keeps the old file whole, so the next start still
+// finds the folder it had.
 static bool write_resource_file(const std::string& path, const std::string& folder) {
-    pf_handle file = file_open_new(pf_auto, path);
+    pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) return false;
-    bool written = file_write_text(file, folder);
-    file_flush(file);
-    written = written && file_byte_length(file) == static_cast<std::int64_t>(folder.size());
-    file_release(file);
-    return written;
+    if (!file_write_text(file, folder)) {
+        file_release(file);
+        return false;
+    }
+    return file_commit(file);
 }
 
 void dk_set_resource_folder() {

@@ -304,6 +304,19 @@ TEST_F(dk_area, save_failures) {
     EXPECT_EQ(calls().back().title, "WARNING:");
     EXPECT_EQ(calls().back().text,
               start + "res/glade\r AREA NOT COMPLETE, NOT WRITTEN:\r" + start + "res/glade.ovra");
+
+    // A disk that fills up while the picture is written: the old picture
+    // stays byte for byte, and the box names it.
+    const std::string old_picture = read_file("res/glade.png");
+    std::filesystem::remove(start_dir / "res/glade.ovra");
+    add_object("rock.ovra", 400, 300, 0);  // a larger picture than the old one
+    file_test_fail_next_write_to(start + "res/glade.png");
+    save_area_as(start + "res/glade");
+    EXPECT_EQ(read_file("res/glade.png"), old_picture);
+    EXPECT_FALSE(exists("res/glade.png.part"));
+    EXPECT_EQ(calls().back().title, "WARNING:");
+    EXPECT_EQ(calls().back().text,
+              start + "res/glade\r AREA NOT COMPLETE, NOT WRITTEN:\r" + start + "res/glade.png");
 }
 
 // Saving an area as "tree" beside the object "tree" would replace that

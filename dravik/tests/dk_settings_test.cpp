@@ -213,14 +213,33 @@ TEST_F(dk_settings, missing_resource_file_warns_and_asks_for_the_folder) {
 }
 
 TEST_F(dk_settings, folder_that_cannot_be_written_down_is_reported_and_the_editor_goes_on) {
-    // No RESOURCE_FILE setting: the resource file would be the start folder itself.
-    dialog_script_path(start + "pics/");
-    EXPECT_FALSE(ends_program([] { dk_set_resource_folder(); }));
-    ASSERT_EQ(calls().size(), 2u);
-    EXPECT_EQ(calls()[1].title, "DRAVIK: RESOURCE FILES:");
-    EXPECT_EQ(calls()[1].text,
-              "CAN NOT WRITE: " + start + "\rNOT DEFINED/NOT CHANGED\r******IGNORE NEXT ERROR*****");
-    EXPECT_EQ(dk.ignore_errors, 1);
+    const struct {
+        const char* name;
+        std::string resource_file;  // "" for none set: the start folder itself
+        bool full_disk;
+    } rows[] = {
+        {"no resource file set", "", false},
+        {"a disk that fills up keeps the old file", "dk/resource.dk", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        dk_state_reset();
+        dk.resource_file = row.resource_file;
+        if (!row.resource_file.empty()) write_raw(row.resource_file, "/old/res/");
+        dialog_script_begin();
+        dialog_script_path(start + "pics/");
+        if (row.full_disk) file_test_fail_next_write();
+        EXPECT_FALSE(ends_program([] { dk_set_resource_folder(); }));
+        ASSERT_EQ(calls().size(), 2u);
+        EXPECT_EQ(calls()[1].title, "DRAVIK: RESOURCE FILES:");
+        EXPECT_EQ(calls()[1].text, "CAN NOT WRITE: " + start + row.resource_file +
+                                       "\rNOT DEFINED/NOT CHANGED\r******IGNORE NEXT ERROR*****");
+        EXPECT_EQ(dk.ignore_errors, 1);
+        if (!row.resource_file.empty()) {
+            EXPECT_EQ(read_file(row.resource_file), "/old/res/");
+            EXPECT_FALSE(exists(row.resource_file + ".part"));
+        }
+    }
 }
 
 TEST_F(dk_settings, folder_requester_offers_the_current_folder) {

@@ -65,6 +65,7 @@ struct file_table {
     // fresh buffer would be allocated and cleared for each.
     std::vector<char> spare_read_buffer;
     bool fail_next_write = false;  // file_test_fail_next_write
+    std::string fail_replaced_path;  // file_test_fail_next_write_to: only this file's
     ~file_table() { registry_clear(registry); }
 };
 
@@ -95,8 +96,10 @@ bool flush_writes(pf_file& f) {
     bool ok = true;
     while (left > 0) {
         ssize_t n;
-        if (file_state().fail_next_write) {
+        if (file_state().fail_next_write &&
+            (file_state().fail_replaced_path.empty() || file_state().fail_replaced_path == f.replaced_path)) {
             file_state().fail_next_write = false;
+            file_state().fail_replaced_path.clear();
             errno = ENOSPC;
             n = -1;
         } else {
@@ -297,6 +300,18 @@ pf_handle file_open_replacement(pf_handle number, const std::string& path) {
     return registry_result(number, used);
 }
 
+// A file system that cannot sync a folder (EINVAL) keeps its names
+// without it; any other failure means the new name may not survive.
+static bool sync_folder_of(const std::string& path) {
+    std::string folder = path_folder_part(path);
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
 bool file_commit(pf_handle file) {
     pf_file* f = find(file);
     if (!f) return false;
@@ -311,6 +326,9 @@ bool file_commit(pf_handle file) {
     f->fd = -1;
     ok = ok && ::rename(f->part_path.c_str(), f->replaced_path.c_str()) == 0;
     if (ok) f->part_path.clear();  // else the release removes it
+    // The rename lives in the folder: until the folder is on the disk too,
+    // a power cut can bring back the old file (or none) after we said saved.
+    ok = ok && sync_folder_of(f->replaced_path);
     registry_remove(files(), file);
     return ok;
 }
@@ -446,7 +464,15 @@ bool file_same(const std::string& a, const std::string& b) {
            ::stat(path_native(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-void file_test_fail_next_write() { file_state().fail_next_write = true; }
+void file_test_fail_next_write() {
+    file_state().fail_next_write = true;
+    file_state().fail_replaced_path.clear();
+}
+
+void file_test_fail_next_write_to(const std::string& path) {
+    file_state().fail_next_write = true;
+    file_state().fail_replaced_path = path_native(path);
+}
 
 std::FILE* file_open_regular_stream(const std::string& native) {
     int fd = open_regular(native, open_mode::read);

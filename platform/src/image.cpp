@@ -378,7 +378,19 @@ bool picture_encode_png(const std::string& path, const pf_picture& picture) {
     image.width = std::uint32_t(picture.width);
     image.height = std::uint32_t(picture.height);
     image.format = PNG_FORMAT_RGBA;
-    bool ok = png_image_write_to_file(&image, path_native(path).c_str(), 0, picture.rgba.data(), 0, nullptr) != 0;
+    // Encoded in memory first, then written through a replacement: a full
+    // disk or a failed write leaves the old picture as it was.
+    std::string encoded(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');
+    png_alloc_size_t size = encoded.size();
+    bool ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, picture.rgba.data(), 0, nullptr) != 0;
     png_image_free(&image);
-    return ok;
+    if (!ok) return false;
+    encoded.resize(size);
+    pf_handle file = file_open_replacement(pf_auto, path);
+    if (file == 0) return false;
+    if (!file_write_text(file, encoded)) {
+        file_release(file);
+        return false;
+    }
+    return file_commit(file);
 }

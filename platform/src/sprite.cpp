@@ -47,7 +47,7 @@ enum { variant_opaque = 0, variant_alpha = 1 };
 // capture of the screen, a target sprite), shared by handles.
 struct sprite_picture {
     std::string path;  // empty for captures and targets
-    std::int64_t file_size = 0, file_time = 0;
+    pf_file_stamp file_stamp;  // the file as decoded
     std::uint64_t checked_in_batch = 0;  // the batch that last found the file unchanged
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;        // empty for captures: they live on the card only
@@ -158,9 +158,10 @@ std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
     }
     pf_file_stamp stamp;
     if (!file_stamp(native, stamp)) return nullptr;
-    const std::int64_t size = stamp.size, time = stamp.time;
     if (it != s.by_path.end()) {
-        if (cached && cached->file_size == size && cached->file_time == time) {
+        // Saves replace files by a rename, often within one tick of the
+        // clock: the file's identity tells the new file from the old.
+        if (cached && file_stamps_equal(cached->file_stamp, stamp)) {
             cached->checked_in_batch = s.batch;
             return cached;
         }
@@ -171,8 +172,7 @@ std::shared_ptr<sprite_picture> picture_for_path(const std::string& path) {
     pf_picture decoded;
     if (!picture_decode_file(native, decoded)) return nullptr;
     picture->path = native;
-    picture->file_size = size;
-    picture->file_time = time;
+    picture->file_stamp = stamp;
     picture->checked_in_batch = s.batch;
     picture->width = decoded.width;
     picture->height = decoded.height;

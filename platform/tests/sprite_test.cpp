@@ -2,6 +2,7 @@
 // picture cache, blended, tinted, turned and scaled draws, blend factors,
 // captures, PNG saving and the two overlap tests.
 #include <fstream>
+#include <iterator>
 
 #include "platform/draw.h"
 #include "platform/testing.h"
@@ -418,6 +419,26 @@ TEST_F(SpriteTest, SavedCaptureHoldsTheBackBuffer) {
     ASSERT_TRUE(sprite_write_png(grab, path("area.png")));
     pf_picture got;
     ASSERT_TRUE(picture_decode_file(path("area.png"), got));
+    EXPECT_EQ(got.rgba, checker().rgba);
+}
+
+// A picture the user keeps is replaced only when the new one is complete:
+// a full disk leaves the old file byte for byte and says so.
+TEST_F(SpriteTest, ASavedPictureThatCannotBeWrittenLeavesTheOldOne) {
+    pf_handle s = sprite_load(pf_auto, write_png("c.png", checker()), 0);
+    const std::string out = write_png("kept.png", half_transparent(6, 3));
+    auto read_bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = read_bytes(out);
+    file_test_fail_next_write_to(out);
+    EXPECT_FALSE(sprite_write_png(s, out));
+    EXPECT_EQ(read_bytes(out), before);
+    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+    ASSERT_TRUE(sprite_write_png(s, out)) << "the next save lands";
+    pf_picture got;
+    ASSERT_TRUE(picture_decode_file(out, got));
     EXPECT_EQ(got.rgba, checker().rgba);
 }
 

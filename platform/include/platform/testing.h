@@ -127,6 +127,9 @@ int sound_test_mixer_channel(std::int64_t channel);
 // The next write that reaches the disk fails as on a full disk (ENOSPC),
 // storing none of its bytes; later writes land again.
 void file_test_fail_next_write();
+// The same for the next write to a replacement (file_open_replacement) of
+// the file at path only: writes to other files land meanwhile.
+void file_test_fail_next_write_to(const std::string& path);
 
 // --- screen and sprites ----------------------------------------------------
 
