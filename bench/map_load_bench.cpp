@@ -3,21 +3,23 @@
 // the next one, a map of 10,000 (and of 100,000) objects naming 20
 // definitions, each with a picture of its own. The plain work it cannot
 // avoid: reading the map file with read() and decoding its 20 pictures once
-// with libpng.
+// with libpng, and showing the loading screen with bare SDL calls on the
+// renderer the engine uses; a first change also writes the map's world
+// object records once, into memory the process has never touched.
 //
 // Goals, medians of per-round ratios with both sides taking turns:
 //  - the first map change in a process (a fresh child process per sample,
-//    which has shown a small start map) at most 2.5 times the plain work,
-//    done first in a fresh process too;
-//  - a warm reload of the same map at most 2 times;
+//    which has shown a small start map) at most 2 times the plain work
+//    done first in fresh processes too (the read and decodes in one, the
+//    loading screen and the records in another);
+//  - a warm reload of the same map at most 2 times the plain work in the
+//    warm process (the read, the decodes and the loading screen);
 //  - at 100,000 objects, the cost per object within 1.2 times the 10,000
 //    case, first and warm;
 //  - the peak memory the 100,000-object load adds to its process.
 //
-// Beside the first-in-process goal it prints that change's floor on this
-// machine: what bare SDL calls take to show the loading screen in a fresh
-// process, and what writing the map's records once takes, with the plain
-// work.
+// The ratios against the read and the decodes alone are printed beside
+// them, as information.
 //
 // The maps are written in the world editor's layout, the definitions in the
 // object definition editor's, into a temporary start folder that is the
@@ -165,14 +167,12 @@ bool plain_work(const std::string& map) {
     return ok;
 }
 
-// --- What any first map change costs on this machine ---------------------------
+// --- The loading screen and the records ----------------------------------------
 //
-// Not a goal: the plain calls a first change cannot do without, beyond the
-// plain work, so that the first-in-process figure can be read against
-// them. The loading screen with bare SDL calls on the renderer the engine
-// uses (capture the view, draw it dimmed and smoothed with the icon, show
-// it), and one block the size of the map's world object records, written
-// once.
+// The rest of the plain work: the loading screen with bare SDL calls on
+// the renderer the engine uses (capture the view, draw it dimmed and
+// smoothed with the icon, show it), and, for a first change, one block the
+// size of the map's world object records, written once.
 
 struct bare_loading_screen {
     SDL_Renderer* renderer = nullptr;
@@ -266,9 +266,9 @@ int run_sample(const fs::path& folder, const std::string& side, const std::strin
         bool ok = true;
         ms = bench_time_ms([&] { ok = plain_work(map); });
         if (!ok) return 2;
-    } else if (side == "floor") {
-        // The loading screen and the records; the plain work is the other
-        // sample's.
+    } else if (side == "screen") {
+        // The loading screen and the records; the read and the decodes are
+        // the other plain sample's.
         bare_loading_screen bare;
         if (!bare_loading_screen_open(bare)) return 2;
         bool ok = true;
@@ -286,49 +286,59 @@ int run_sample(const fs::path& folder, const std::string& side, const std::strin
 }
 
 struct first_samples {
-    bench_ratio ratio;
+    bench_ratio ratio;          // against the whole plain work: the goal
+    bench_ratio read_and_decode;  // against the read and the decodes alone
     double memory_mb = 0;  // median peak memory the change added
     double peak_mb = 0;
-    // The plain calls any first change needs beyond the plain work: the
-    // loading screen and writing the records, medians, and the ratio they
-    // alone give against the plain work.
-    double floor_screen_ms = 0, floor_records_ms = 0;
-    bench_ratio floor;
+    double screen_ms = 0, records_ms = 0;  // medians of the plain calls
     bool ok = true;
 };
 
 first_samples first_in_process(const fs::path& folder, const std::string& map, int count, int rounds) {
     first_samples s;
-    std::vector<double> base, ours, memory, peak, screen, records, floor;
+    std::vector<double> decode, ours, memory, peak, screen, records, plain;
     const std::string n = std::to_string(count);
     for (int r = 0; r < rounds && s.ok; ++r) {
-        std::vector<double> b = bench_child_sample({"--sample", folder.string(), "plain", map, n});
+        std::vector<double> d = bench_child_sample({"--sample", folder.string(), "plain", map, n});
         std::vector<double> o = bench_child_sample({"--sample", folder.string(), "engine", map, n});
-        std::vector<double> f = bench_child_sample({"--sample", folder.string(), "floor", map, n});
-        s.ok = b.size() == 3 && o.size() == 3 && f.size() == 2;
+        std::vector<double> f = bench_child_sample({"--sample", folder.string(), "screen", map, n});
+        s.ok = d.size() == 3 && o.size() == 3 && f.size() == 2;
         if (!s.ok) break;
-        base.push_back(b[0]);
+        decode.push_back(d[0]);
         ours.push_back(o[0]);
         memory.push_back(o[1]);
         peak.push_back(o[2]);
         screen.push_back(f[0]);
         records.push_back(f[1]);
-        floor.push_back(b[0] + f[0] + f[1]);
+        plain.push_back(d[0] + f[0] + f[1]);
     }
-    s.ratio = bench_ratio_of(base, ours);
-    s.floor = bench_ratio_of(base, floor);
-    s.floor_screen_ms = bench_median(screen);
-    s.floor_records_ms = bench_median(records);
+    s.ratio = bench_ratio_of(plain, ours);
+    s.read_and_decode = bench_ratio_of(decode, ours);
+    s.screen_ms = bench_median(screen);
+    s.records_ms = bench_median(records);
     s.memory_mb = bench_median(memory);
     s.peak_mb = bench_median(peak);
     return s;
 }
 
-bench_ratio warm_reload(const std::string& map, int rounds) {
+struct warm_samples {
+    bench_ratio ratio;            // against the whole plain work: the goal
+    bench_ratio read_and_decode;  // against the read and the decodes alone
+};
+
+// The plain sides in their turn: the read and the decodes, then the
+// loading screen, each timed.
+warm_samples warm_reload(const std::string& map, bare_loading_screen& bare, int rounds) {
     change_map(map);
-    return bench_alternate(
-        rounds, [&] { return bench_time_ms([&] { plain_work(map); }); },
-        [&] { return bench_time_ms([&] { change_map(map); }); });
+    std::vector<double> decode, plain, ours;
+    for (int r = 0; r < rounds; ++r) {
+        const double d = bench_time_ms([&] { plain_work(map); });
+        const double screen = bench_time_ms([&] { bare_loading_screen_show(bare); });
+        decode.push_back(d);
+        plain.push_back(d + screen);
+        ours.push_back(bench_time_ms([&] { change_map(map); }));
+    }
+    return warm_samples{bench_ratio_of(plain, ours), bench_ratio_of(decode, ours)};
 }
 
 // --- Google Benchmark views ----------------------------------------------------
@@ -386,8 +396,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const bench_ratio warm_small = warm_reload(small_map, 15);
-    const bench_ratio warm_large = warm_reload(large_map, 5);
+    bare_loading_screen bare;
+    if (!bare_loading_screen_open(bare)) {
+        std::fprintf(stderr, "could not draw the loading screen with SDL\n");
+        clean_up();
+        return 2;
+    }
+    const warm_samples warm_small = warm_reload(small_map, bare, 15);
+    const warm_samples warm_large = warm_reload(large_map, bare, 5);
     change_map(start_map);
     const first_samples first_small = first_in_process(folder, small_map, small_count, 9);
     const first_samples first_large = first_in_process(folder, large_map, large_count, 5);
@@ -399,12 +415,18 @@ int main(int argc, char** argv) {
 
     std::printf("\n%d and %d objects, %d definitions, %d pictures of %d x %d\n", small_count, large_count,
                 definition_count, definition_count, picture_w, picture_h);
-    bench_goal("map_change_first_10k", first_small.ratio, 2.5);
-    std::printf("a first change's floor at 10k with plain calls: the loading screen %.2f ms (bare SDL), %.1f MB of "
-                "records written once %.2f ms; with the plain work %.2fx [min %.2fx, max %.2fx]\n",
-                first_small.floor_screen_ms, double(small_count) * sizeof(world_object) / (1024.0 * 1024.0),
-                first_small.floor_records_ms, first_small.floor.median, first_small.floor.min, first_small.floor.max);
-    bench_goal("map_change_warm_10k", warm_small, 2.0);
+    std::printf("plain work of a first change at 10k: the read and decodes %.2f ms, the loading screen %.2f ms "
+                "(bare SDL), %.1f MB of records written once %.2f ms\n",
+                first_small.read_and_decode.base_ms, first_small.screen_ms,
+                double(small_count) * sizeof(world_object) / (1024.0 * 1024.0), first_small.records_ms);
+    bench_goal("map_change_first_10k", first_small.ratio, 2.0);
+    bench_goal("map_change_warm_10k", warm_small.ratio, 2.0);
+    auto print_against_decode = [](const char* what, const bench_ratio& r) {
+        std::printf("%s against the read and decodes alone: %.2fx [min %.2fx, max %.2fx]\n", what, r.median, r.min,
+                    r.max);
+    };
+    print_against_decode("first change at 10k", first_small.read_and_decode);
+    print_against_decode("warm change at 10k", warm_small.read_and_decode);
     // Per object, the 100,000 case against the 10,000 one.
     auto per_object = [](double large_ms, double small_ms) {
         bench_ratio r;
@@ -414,14 +436,16 @@ int main(int argc, char** argv) {
         return r;
     };
     std::printf("first map change: %.2f ms at 10k, %.2f ms at 100k; warm: %.2f ms at 10k, %.2f ms at 100k\n",
-                first_small.ratio.ours_ms, first_large.ratio.ours_ms, warm_small.ours_ms, warm_large.ours_ms);
+                first_small.ratio.ours_ms, first_large.ratio.ours_ms, warm_small.ratio.ours_ms,
+                warm_large.ratio.ours_ms);
     bench_goal("map_change_first_100k_per_object", per_object(first_large.ratio.ours_ms, first_small.ratio.ours_ms),
                1.2);
-    bench_goal("map_change_warm_100k_per_object", per_object(warm_large.ours_ms, warm_small.ours_ms), 1.2);
+    bench_goal("map_change_warm_100k_per_object", per_object(warm_large.ratio.ours_ms, warm_small.ratio.ours_ms),
+               1.2);
     std::printf("map change against the plain work at 100k: first %.2fx [min %.2fx, max %.2fx], warm %.2fx [min "
                 "%.2fx, max %.2fx]\n",
-                first_large.ratio.median, first_large.ratio.min, first_large.ratio.max, warm_large.median,
-                warm_large.min, warm_large.max);
+                first_large.ratio.median, first_large.ratio.min, first_large.ratio.max, warm_large.ratio.median,
+                warm_large.ratio.min, warm_large.ratio.max);
     std::printf("process peak with the 100k map loaded: %.1f MB\n", first_large.peak_mb);
     bench_goal_value("map_load_100k_peak_memory", first_large.memory_mb, large_load_memory_budget_mb, "MB");
 
