@@ -385,7 +385,7 @@ bool file_write_line(pf_handle file, const std::string& text) {
     return write_bytes(*f, "\r\n", 2);
 }
 
-bool file_write_text(pf_handle file, const std::string& text) {
+bool file_write_text(pf_handle file, std::string_view text) {
     pf_file* f = find(file);
     if (!f) return false;
     return write_bytes(*f, text.data(), text.size());

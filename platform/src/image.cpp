@@ -7,6 +7,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
 
 #include <jpeglib.h>
 #include <openjpeg.h>
@@ -380,15 +383,16 @@ bool picture_encode_png(const std::string& path, const pf_picture& picture) {
     image.format = PNG_FORMAT_RGBA;
     // Encoded in memory first, then written through a replacement: a full
     // disk or a failed write leaves the old picture as it was.
-    std::string encoded(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');
-    png_alloc_size_t size = encoded.size();
-    bool ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, picture.rgba.data(), 0, nullptr) != 0;
+    // The room is the most the encoder can need; left uncleared, only the
+    // pages it writes are ever backed by memory.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<char[]> encoded(new (std::nothrow) char[size]);
+    bool ok = encoded && png_image_write_to_memory(&image, encoded.get(), &size, 0, picture.rgba.data(), 0, nullptr);
     png_image_free(&image);
     if (!ok) return false;
-    encoded.resize(size);
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) return false;
-    if (!file_write_text(file, encoded)) {
+    if (!file_write_text(file, std::string_view(encoded.get(), size))) {
         file_release(file);
         return false;
     }

@@ -36,7 +36,7 @@ std::string_view file_read_line_view(pf_handle file);
 // that names no file (so that no reading loop can go on for ever).
 bool file_at_end(pf_handle file);
 bool file_write_line(pf_handle file, const std::string& text);  // text + CR LF
-bool file_write_text(pf_handle file, const std::string& text);
+bool file_write_text(pf_handle file, std::string_view text);
 std::int64_t file_byte_length(pf_handle file);
 bool file_set_position(pf_handle file, std::int64_t position);
 std::int64_t file_position(pf_handle file);
