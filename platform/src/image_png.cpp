@@ -29,17 +29,23 @@ void png_quiet(png_structp, png_const_charp) {}
 
 // libpng leaves on an error by longjmp back to the setjmp of the call that
 // made it. The two steps below each set their own and hold no C++ object,
-// so that the jump skips no destructor.
-
-// Reads the header and sets the transforms: palette, gray below 8 bits
-// and tRNS expanded, 16-bit samples scaled with rounding, gray made RGB,
-// an opaque alpha added where the file has none, the passes of an
-// interlaced file merged. No gamma, sRGB or ICC conversion is asked for.
+// so that the jump skips no destructor. Between them the size is checked
+// against the bounds, before libpng sizes its row buffers.
 bool png_read_header(png_structp png, png_infop info, std::uint32_t& width, std::uint32_t& height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
+    return true;
+}
+
+// The transforms: palette, gray below 8 bits and tRNS expanded, 16-bit
+// samples scaled with rounding, gray made RGB, an opaque alpha added where
+// the file has none, the passes of an interlaced file merged. No gamma,
+// sRGB or ICC conversion is asked for. The chunks after the pixels are not
+// read: a file cut after its last pixel data still shows whole.
+bool png_read_pixels(png_structp png, png_infop info, std::uint32_t width, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_set_expand(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     png_set_scale_16(png);
@@ -47,13 +53,7 @@ bool png_read_header(png_structp png, png_infop info, std::uint32_t& width, std:
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == png_size_t(width) * 4;
-}
-
-// The chunks after the pixels are not read: a file cut after its last
-// pixel data still shows whole, as it always has.
-bool png_read_pixels(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (png_get_rowbytes(png, info) != png_size_t(width) * 4) return false;
     png_read_image(png, rows);
     return true;
 }
@@ -81,7 +81,7 @@ bool decode_png(const std::vector<std::uint8_t>& data, pf_picture& out) {
     if (ok) {
         rows.resize(height);
         for (std::uint32_t y = 0; y < height; ++y) rows[y] = out.rgba.data() + std::size_t(y) * width * 4;
-        ok = png_read_pixels(png, rows.data());
+        ok = png_read_pixels(png, info, width, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
