@@ -59,7 +59,8 @@ bool bmp_read_header(const std::vector<std::uint8_t>& data, bmp_header& h) {
         h.palette_entries = std::uint32_t(entries);
     }
     if (h.compression == bmp_rle8 || h.compression == bmp_rle4) return true;
-    // SDL reads a short file of rows without complaint: the rows must be there.
+    // SDL allocates the header's canvas before it reads a row: a file of
+    // rows must hold them all.
     std::uint64_t row = bytes_for_bits(h.width * h.bits);
     std::uint64_t padded_row = (row + 3) / 4 * 4;
     return std::uint64_t(pixels_at) + padded_row * (h.height - 1) + row <= data.size();
@@ -73,7 +74,8 @@ bool bmp_read_header(const std::vector<std::uint8_t>& data, bmp_header& h) {
 const std::vector<std::uint8_t>& bmp_for_sdl(const std::vector<std::uint8_t>& data, const bmp_header& h,
                                              std::vector<std::uint8_t>& copy) {
     const bool short_header = h.header_bytes != bmp_os2_v1_header_bytes && h.header_bytes < bmp_windows_header_bytes;
-    const bool short_palette = h.bits <= 8 && h.colours_used != 0 && h.compression == 0;
+    const bool short_palette =
+        h.bits <= 8 && h.colours_used != 0 && h.colours_used < (1u << h.bits) && h.compression == 0;
     if (!short_header && !short_palette) return data;
     copy = data;
     if (short_header) {
