@@ -1,5 +1,5 @@
-// TIFF through libtiff. Plain 8-bit RGB and gray rows, with or without a
-// straight alpha, are read as stored; everything else goes through
+// TIFF through libtiff. Plain 8- and 16-bit RGB and gray rows, with or
+// without a straight alpha, are read as stored (16-bit samples rounded); everything else goes through
 // libtiff's RGBA interface, whose premultiplied colours are divided back.
 // Either way the rows come in the order the file stores them and the
 // file's orientation (all eight of them) is applied here: libtiff's RGBA
@@ -40,10 +40,10 @@ tiff_layout tiff_read_layout(TIFF* tiff) {
     return l;
 }
 
-// 8-bit RGB or gray in one plane of strips, and an alpha only when it is
-// straight: the samples can be taken as they are.
+// 8- or 16-bit RGB or gray in one plane of strips, and an alpha only when
+// it is straight: the samples can be taken as they are.
 bool tiff_is_plain(TIFF* tiff, const tiff_layout& l) {
-    if (TIFFIsTiled(tiff) || l.bits != 8 || l.planar != PLANARCONFIG_CONTIG) return false;
+    if (TIFFIsTiled(tiff) || (l.bits != 8 && l.bits != 16) || l.planar != PLANARCONFIG_CONTIG) return false;
     int colours = l.photometric == PHOTOMETRIC_RGB ? 3 : l.photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
     if (colours == 0) return false;
     if (l.samples == colours) return true;
@@ -51,19 +51,24 @@ bool tiff_is_plain(TIFF* tiff, const tiff_layout& l) {
 }
 
 bool tiff_read_plain(TIFF* tiff, const tiff_layout& l, std::uint8_t* raster) {
+    const std::size_t bytes = l.bits / 8;
     tmsize_t line_bytes = TIFFScanlineSize(tiff);
-    if (line_bytes < tmsize_t(l.width) * l.samples) return false;
-    std::vector<std::uint8_t> line(std::size_t(line_bytes), 0);
+    if (line_bytes < tmsize_t(std::size_t(l.width) * l.samples * bytes)) return false;
+    // Whole 16-bit samples (libtiff hands them in the machine's order).
+    std::vector<std::uint16_t> line(std::size_t(line_bytes + 1) / 2, 0);
+    const std::uint8_t* line8 = reinterpret_cast<const std::uint8_t*>(line.data());
+    auto sample = [&](std::size_t i) {
+        return bytes == 1 ? line8[i] : std::uint8_t((line[i] + 128u) / 257u);  // round(v * 255 / 65535)
+    };
     const bool gray = l.samples <= 2, alpha = l.samples == 2 || l.samples == 4;
     for (std::uint32_t y = 0; y < l.height; ++y) {
         if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) return false;
-        const std::uint8_t* from = line.data();
         std::uint8_t* to = raster + std::size_t(y) * l.width * 4;
-        for (std::uint32_t x = 0; x < l.width; ++x, from += l.samples, to += 4) {
-            to[0] = from[0];
-            to[1] = gray ? from[0] : from[1];
-            to[2] = gray ? from[0] : from[2];
-            to[3] = alpha ? from[l.samples - 1] : 255;
+        for (std::size_t x = 0, i = 0; x < l.width; ++x, i += l.samples, to += 4) {
+            to[0] = sample(i);
+            to[1] = gray ? to[0] : sample(i + 1);
+            to[2] = gray ? to[0] : sample(i + 2);
+            to[3] = alpha ? sample(i + l.samples - 1) : 255;
         }
     }
     return true;

@@ -235,13 +235,14 @@ struct tiff_spec {
     int bits = 8;
     int samples = 3;  // 1 gray, 2 gray + alpha, 3 RGB, 4 RGBA
     bool big = false;
+    std::uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
 };
 
 // Writes the stored rows (letters, or RGBA values where given) at 8 or 16 bits.
 void tiff_write(const std::string& file, const tiff_spec& s, int width, int height,
                 const std::vector<std::uint32_t>& stored) {
     TIFF* t = TIFFOpen(file.c_str(), s.big ? "w8" : "w");
-    std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    std::uint16_t extra[] = {s.alpha};
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, s.samples);
@@ -432,14 +433,18 @@ const variant_row variant_rows[] = {
     {"TIFF orientation 6", [](const std::string& f) { return tiff_orientation_case(f, {6}, "da|eb|fc"); }},
     {"TIFF orientation 7", [](const std::string& f) { return tiff_orientation_case(f, {7}, "fc|eb|da"); }},
     {"TIFF orientation 8", [](const std::string& f) { return tiff_orientation_case(f, {8}, "cf|be|ad"); }},
-    // 16 bits a sample go through libtiff's RGBA interface.
     {"TIFF 16-bit, orientation 6", [](const std::string& f) {
          return tiff_orientation_case(f, {6, 16}, "da|eb|fc");
      }},
-    {"TIFF 16-bit, orientation 3", [](const std::string& f) {
-         return tiff_orientation_case(f, {3, 16}, "fed|cba");
+    // Associated alpha goes through libtiff's RGBA interface.
+    {"TIFF associated alpha, orientation 6", [](const std::string& f) {
+         return tiff_orientation_case(f, {6, 8, 4, false, EXTRASAMPLE_ASSOCALPHA}, "da|eb|fc");
+     }},
+    {"TIFF associated alpha, orientation 3", [](const std::string& f) {
+         return tiff_orientation_case(f, {3, 16, 4, false, EXTRASAMPLE_ASSOCALPHA}, "fed|cba");
      }},
     {"TIFF straight alpha", [](const std::string& f) { return tiff_alpha_case(f, {1, 8, 4}); }},
+    {"TIFF 16-bit straight alpha", [](const std::string& f) { return tiff_alpha_case(f, {1, 16, 4}); }},
     {"TIFF gray with straight alpha", [](const std::string& f) { return tiff_alpha_case(f, {1, 8, 2}); }},
     {"BigTIFF", [](const std::string& f) { return tiff_orientation_case(f, {1, 8, 3, true}, "abc|def"); }},
     {"BigTIFF straight alpha", [](const std::string& f) { return tiff_alpha_case(f, {1, 8, 4, true}); }},
