@@ -4,7 +4,10 @@
 // says otherwise.
 //
 // Goals, the two sides taking turns round by round: platform draw / bare
-// SDL draw <= 1.2; 100 cached loads / one libpng decode <= 2.
+// SDL draw <= 1.2; 100 cached loads / one libpng decode <= 2; one decode
+// through the platform (the file read, libpng's full API with its
+// transforms to stored 8-bit RGBA) / one decode by libpng called directly
+// on the file <= 1.25.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -190,6 +193,11 @@ void decode_once_plain() {
     benchmark::DoNotOptimize(bench_plain_decode_png(world().big_path, rgba));
 }
 
+void decode_once_ours() {
+    pf_picture picture;
+    benchmark::DoNotOptimize(picture_decode_file(world().big_path, picture));
+}
+
 void BM_Load100WithCache(benchmark::State& state) {
     bench_world& w = world();
     std::vector<pf_handle> sprites(100);
@@ -206,6 +214,11 @@ void BM_DecodeOnceWithLibpng(benchmark::State& state) {
     for (auto _ : state) decode_once_plain();
 }
 BENCHMARK(BM_DecodeOnceWithLibpng)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOnceThroughPlatform(benchmark::State& state) {
+    for (auto _ : state) decode_once_ours();
+}
+BENCHMARK(BM_DecodeOnceThroughPlatform)->Unit(benchmark::kMillisecond);
 
 void BM_PixelOverlap64(benchmark::State& state) {
     bench_world& w = world();
@@ -263,7 +276,13 @@ int main(int argc, char** argv) {
         21, [] { return bench_time_ms(decode_once_plain); }, [] { return load_100_cached_ms(); });
     sprite_free(keep);
 
+    decode_once_ours();  // both paths warm
+    decode_once_plain();
+    bench_ratio decodes = bench_alternate(
+        21, [] { return bench_time_ms(decode_once_plain); }, [] { return bench_time_ms(decode_once_ours); });
+
     bench_goal("sprite_draw_vs_bare_sdl", draws, 1.2);
     bench_goal("sprite_100_cached_loads_vs_one_decode", loads, 2.0);
+    bench_goal("picture_png_decode_vs_libpng", decodes, 1.25);
     return bench_exit_code();
 }

@@ -1,6 +1,7 @@
 // Writes what the fuzz runs start from that no sample file gives:
 //   <out>/dict/ovra.dict, worldmap.dict   keywords from the formats' tables,
-//   <out>/seeds/picture_<format>/         a sample picture in every format,
+//   <out>/seeds/picture_<format>/         a sample picture in every format (BMP
+//                                         also in RLE8 and RLE4),
 //   <out>/seeds/area/                     an area file and a cache file.
 // Usage: fuzz_make_inputs <out folder> <sample PNG>...
 #include <cstdio>
@@ -59,15 +60,17 @@ bool write_dictionaries(const std::filesystem::path& folder) {
     return write_dict(folder / "ovra.dict", ovra) && write_dict(folder / "worldmap.dict", worldmap);
 }
 
-// The same picture through every format's own writer.
+// The same picture through every format's own writer (RLE BMP laid out by
+// hand, as no library writes it).
 bool write_pictures(const std::filesystem::path& seeds, const std::vector<std::string>& samples) {
     struct writer {
         const char* format;
         bool (*write)(const std::string&, const pf_picture&);
     };
     const writer writers[] = {
-        {"png", write_png}, {"bmp", write_bmp},   {"tga", write_tga},      {"jpeg", write_jpeg},
-        {"tiff", write_tiff}, {"jpeg2000", write_jp2}, {"jpeg2000", write_j2k},
+        {"png", write_png},   {"bmp", write_bmp},        {"bmp", write_bmp_rle8},   {"bmp", write_bmp_rle4},
+        {"tga", write_tga},   {"jpeg", write_jpeg},      {"tiff", write_tiff},      {"jpeg2000", write_jp2},
+        {"jpeg2000", write_j2k},
     };
     codec_register_all();
     int n = 0;

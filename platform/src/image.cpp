@@ -1,28 +1,27 @@
 // Picture decoders (chosen by the file's content) and the PNG encoder.
-// Every decoder hands back RGBA rows, top-down, 8 bits a channel.
+// Every decoder hands back RGBA rows, top-down, 8 bits a channel: the
+// samples as the file stores them, without gamma or colour conversion.
 #include "platform/image.h"
 
 #include <sys/stat.h>
 
-#include <csetjmp>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
 
-#include <jpeglib.h>
 #include <openjpeg.h>
 #include <png.h>
-#include <tiffio.h>
 
 #include "files_local.h"
+#include "image_local.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #pragma GCC diagnostic push
@@ -31,46 +30,9 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace {
-
-// Pictures from files are outside input: a header that claims a giant size
-// must not make us allocate it. A picture becomes one texture, and cards
-// give a texture at most 16384 pixels a side; no picture of these programs
-// comes near 64 Mpx, a canvas of 256 MiB.
-constexpr std::uint64_t picture_max_side = 16384;
-constexpr std::uint64_t picture_max_pixels = std::uint64_t(1) << 26;
-
 bool picture_size_ok(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= picture_max_side && height <= picture_max_side &&
            width * height <= picture_max_pixels;
-}
-
-// Besides the bound above, a header must not promise more pixels than its
-// file can hold, so that a few bytes cannot make us allocate and decode a
-// canvas of that bound. Each limit is what the format's densest coding can
-// reach, so no real picture is refused:
-// - deflate (PNG) codes at most 258 bytes in 2 bits, and a PNG row of 1-bit
-//   pixels takes a filter byte and one byte per 8 pixels;
-constexpr std::uint64_t deflate_max_ratio = 1032;
-// - an RLE packet of TGA is a count byte and one pixel value, for at most
-//   128 pixels;
-constexpr std::uint64_t tga_packet_max_pixels = 128;
-// - Huffman-coded JPEG spends at least one bit on each 8 x 8 block.
-constexpr std::uint64_t jpeg_block_side = 8;
-// Arithmetic-coded JPEG, JPEG 2000 and compressed TIFF have no such limit
-// (a blank canvas takes next to nothing); for them the bound above holds.
-// OpenJPEG keeps 32 bits for every sample of every component on top of our
-// canvas: at most 2^27 of them (512 MiB).
-constexpr std::uint64_t jpeg2000_max_samples = std::uint64_t(1) << 27;
-
-std::uint64_t bytes_for_bits(std::uint64_t bits) { return (bits + 7) / 8; }
-
-std::uint16_t le16(const std::vector<std::uint8_t>& data, std::size_t at) {
-    return std::uint16_t(data[at] | (data[at + 1] << 8));
-}
-
-std::uint32_t le32(const std::vector<std::uint8_t>& data, std::size_t at) {
-    return std::uint32_t(le16(data, at)) | (std::uint32_t(le16(data, at + 2)) << 16);
 }
 
 bool picture_allocate(pf_picture& out, std::uint64_t width, std::uint64_t height) {
@@ -80,6 +42,8 @@ bool picture_allocate(pf_picture& out, std::uint64_t width, std::uint64_t height
     out.rgba.assign(std::size_t(width * height * 4), 0);
     return true;
 }
+
+namespace {
 
 enum picture_format { format_unknown, format_bmp, format_png, format_jpeg, format_jpeg2000, format_tiff, format_tga };
 
@@ -134,6 +98,7 @@ picture_format picture_sniff(const std::vector<std::uint8_t>& data) {
     if (starts_with(data, "\x00\x00\x00\x0CjP  \r\n\x87\n", 12)) return format_jpeg2000;
     if (starts_with(data, "\xFF\x4F\xFF\x51", 4)) return format_jpeg2000;
     if (starts_with(data, "II*\0", 4) || starts_with(data, "MM\0*", 4)) return format_tiff;
+    if (starts_with(data, "II+\0", 4) || starts_with(data, "MM\0+", 4)) return format_tiff;  // BigTIFF
     if (starts_with(data, "BM", 2)) return format_bmp;
     if (looks_like_tga(data)) return format_tga;
     return format_unknown;
@@ -153,100 +118,6 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
     data.resize(got);
     bool ok = !std::ferror(in);
     std::fclose(in);
-    return ok;
-}
-
-bool decode_png(const std::vector<std::uint8_t>& data, pf_picture& out) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::uint64_t least_rows = std::uint64_t(image.height) * (1 + bytes_for_bits(image.width));
-    if (least_rows > data.size() * deflate_max_ratio || !picture_allocate(out, image.width, image.height)) {
-        png_image_free(&image);
-        return false;
-    }
-    bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
-struct jpeg_failure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jpeg_fail(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<jpeg_failure*>(info->err)->jump, 1);
-}
-
-void jpeg_quiet(j_common_ptr, int) {}
-
-bool decode_jpeg(const std::vector<std::uint8_t>& data, pf_picture& out) {
-    jpeg_decompress_struct info;
-    jpeg_failure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = jpeg_fail;
-    failure.manager.emit_message = jpeg_quiet;
-    jpeg_create_decompress(&info);
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
-    std::uint64_t blocks = ((info.image_width + jpeg_block_side - 1) / jpeg_block_side) *
-                           ((info.image_height + jpeg_block_side - 1) / jpeg_block_side);
-    bool fits = info.arith_code || blocks <= data.size() * 8;
-    if (!fits || !picture_allocate(out, info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.rgba.data() + std::size_t(info.output_scanline) * out.width * 4;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-void tiff_quiet(const char*, const char*, va_list) {}
-
-bool decode_tiff(const std::string& path, std::uint64_t file_bytes, pf_picture& out) {
-    TIFFSetErrorHandler(tiff_quiet);
-    TIFFSetWarningHandler(tiff_quiet);
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    if (!tiff) return false;
-    std::uint32_t width = 0, height = 0;
-    std::uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    // Uncompressed samples are all in the file.
-    bool ok = picture_size_ok(width, height) &&
-              (compression != COMPRESSION_NONE ||
-               bytes_for_bits(std::uint64_t(width) * height * bits * samples) <= file_bytes) &&
-              picture_allocate(out, width, height) &&
-              TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<std::uint32_t*>(out.rgba.data()),
-                                        ORIENTATION_TOPLEFT, 0) != 0;
-    TIFFClose(tiff);
-    // libtiff packs each pixel as A<<24|B<<16|G<<8|R: RGBA bytes in
-    // memory on a little-endian machine, which is all we build for. Its
-    // colours come premultiplied by alpha; sprites blend straight alpha.
-    for (std::size_t i = 0; ok && i < out.rgba.size(); i += 4) {
-        unsigned a = out.rgba[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) {
-            unsigned v = (out.rgba[i + c] * 255u + a / 2) / a;
-            out.rgba[i + c] = std::uint8_t(v > 255 ? 255 : v);
-        }
-    }
     return ok;
 }
 
@@ -319,29 +190,24 @@ bool decode_jpeg2000(const std::string& path, const std::vector<std::uint8_t>& d
     return ok;
 }
 
-// stb_image reads BMP rows uncompressed only, and a short file as black:
-// the rows must be in the file.
-bool bmp_rows_fit(const std::vector<std::uint8_t>& data, std::uint64_t width, std::uint64_t height) {
-    if (data.size() < 18) return false;
-    std::size_t bits_at = le32(data, 14) == 12 ? 24 : 28;
-    if (data.size() < bits_at + 2) return false;
-    std::uint64_t bits = le16(data, bits_at);
-    std::uint64_t row = bytes_for_bits(width * bits);
-    std::uint64_t padded_row = (row + 3) / 4 * 4;
-    return padded_row * (height - 1) + row <= data.size();
-}
+// The descriptor's bit 4 puts the first pixel of a row on the right;
+// stb_image reads every row from the left (bit 5, the top, it honours).
+constexpr std::uint8_t tga_right_origin = 0x10;
 
-bool decode_stb(const std::vector<std::uint8_t>& data, bool bmp, pf_picture& out) {
+bool decode_tga(const std::vector<std::uint8_t>& data, pf_picture& out) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data.data(), int(data.size()), &width, &height, &channels)) return false;
     if (!picture_size_ok(std::uint64_t(width), std::uint64_t(height))) return false;
-    if (bmp && !bmp_rows_fit(data, std::uint64_t(width), std::uint64_t(height))) return false;
     stbi_uc* pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
     out.width = width;
     out.height = height;
     out.rgba.assign(pixels, pixels + std::size_t(width) * height * 4);
     stbi_image_free(pixels);
+    if (data[17] & tga_right_origin) {
+        std::uint32_t* rows = reinterpret_cast<std::uint32_t*>(out.rgba.data());
+        for (int y = 0; y < height; ++y) std::reverse(rows + std::size_t(y) * width, rows + std::size_t(y + 1) * width);
+    }
     return true;
 }
 
@@ -361,8 +227,8 @@ bool picture_decode_file(const std::string& path, pf_picture& out) {
     case format_jpeg: ok = decode_jpeg(data, out); break;
     case format_jpeg2000: ok = decode_jpeg2000(native, data, out); break;
     case format_tiff: ok = decode_tiff(native, data.size(), out); break;
-    case format_bmp: ok = decode_stb(data, true, out); break;
-    case format_tga: ok = decode_stb(data, false, out); break;
+    case format_bmp: ok = decode_bmp(data, out); break;
+    case format_tga: ok = decode_tga(data, out); break;
     default: break;
     }
     if (!ok) out = pf_picture();

@@ -60,13 +60,13 @@ pf_picture quadrant_picture() {
 struct format_case {
     const char* name;
     bool (*write)(const std::string&, const pf_picture&);
-    int tolerance;  // per colour channel (TIFF comes premultiplied by alpha)
+    int tolerance;  // per colour channel: JPEG is lossy
     bool keeps_alpha;
 };
 
 const format_case format_cases[] = {
     {"png", write_png, 0, true},   {"bmp", write_bmp, 0, true},  {"tga", write_tga, 0, true},
-    {"tiff", write_tiff, 3, true}, {"jp2", write_jp2, 0, true},  {"j2k", write_j2k, 0, true},
+    {"tiff", write_tiff, 0, true}, {"jp2", write_jp2, 0, true},  {"j2k", write_j2k, 0, true},
     {"jpeg", write_jpeg, 6, false},
 };
 

@@ -10,7 +10,9 @@ struct pf_picture {
     std::vector<std::uint8_t> rgba;  // width * height * 4, rows top-down
 };
 
-// Decodes BMP, PNG, JPEG, JPEG 2000, TIFF or TGA by content (not by name);
+// Decodes BMP, PNG, JPEG, JPEG 2000, TIFF or TGA by content (not by name)
+// to the samples the file stores: no gamma, sRGB or ICC conversion, 16-bit
+// samples rounded to 8 bits, the file's origin or orientation applied;
 // false, with the picture left empty, for anything else. Respects
 // codec_register: a format not switched on fails.
 bool picture_decode_file(const std::string& path, pf_picture& out);

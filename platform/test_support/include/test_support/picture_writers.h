@@ -1,5 +1,6 @@
 // Writers of small fixture pictures in every format the decoders read,
-// each through the format's own library (stb_image_write for BMP and TGA).
+// each through the format's own library (stb_image_write for BMP and TGA),
+// and BMP laid out byte by byte for the variants no library writes.
 // Every writer keeps the alpha channel where the format can hold it; JPEG
 // is written at full quality without chroma subsampling so that flat
 // blocks come back nearly unchanged. stb_image_write is compiled here as
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
+#include "test_support/bmp_bytes.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -117,3 +120,30 @@ inline bool write_jpeg2000(const std::string& path, const pf_picture& p, OPJ_COD
 
 inline bool write_jp2(const std::string& path, const pf_picture& p) { return write_jpeg2000(path, p, OPJ_CODEC_JP2); }
 inline bool write_j2k(const std::string& path, const pf_picture& p) { return write_jpeg2000(path, p, OPJ_CODEC_J2K); }
+
+// A picture as an RLE BMP of 8 or 4 bits, its colours cut to a fixed
+// palette (three bits of red and green and two of blue; one bit each at 4
+// bits a pixel): the fuzz runs start from it.
+inline bool write_bmp_rle(const std::string& path, const pf_picture& p, int bits) {
+    std::vector<std::uint32_t> palette, values;
+    for (std::uint32_t i = 0; i < (bits == 8 ? 256u : 16u); ++i) {
+        if (bits == 8) palette.push_back(((i >> 5) * 36) << 16 | (((i >> 2) & 7) * 36) << 8 | (i & 3) * 85);
+        else palette.push_back((i & 1) * 0xFF0000 | ((i >> 1) & 1) * 0xFF00 | ((i >> 2) & 1) * 0xFF);
+    }
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+        const std::uint8_t* c = &p.rgba[i];
+        if (bits == 8) values.push_back(std::uint32_t((c[0] >> 5) << 5 | (c[1] >> 5) << 2 | c[2] >> 6));
+        else values.push_back(std::uint32_t(c[0] >> 7 | (c[1] >> 7) << 1 | (c[2] >> 7) << 2));
+    }
+    bmp_layout layout;
+    layout.bits = bits;
+    layout.compression = bits == 8 ? 1 : 2;
+    std::string bytes = bmp_bytes(layout, p.width, p.height, palette, values);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+inline bool write_bmp_rle8(const std::string& path, const pf_picture& p) { return write_bmp_rle(path, p, 8); }
+inline bool write_bmp_rle4(const std::string& path, const pf_picture& p) { return write_bmp_rle(path, p, 4); }
