@@ -238,7 +238,7 @@ bool sound_test_stream_seek(std::int64_t frame) {
     return true;
 }
 
-std::int64_t sound_test_stream_pull(std::int64_t bytes) {
+std::int64_t sound_test_stream_pull(std::int64_t bytes, std::vector<std::uint8_t>* kept) {
     Uint8 out[mix_bytes];
     std::int64_t total = 0;
     std::lock_guard<std::mutex> hold(g_stream.lock);
@@ -249,6 +249,7 @@ std::int64_t sound_test_stream_pull(std::int64_t bytes) {
         if (want <= 0) break;
         SDL_memset(out, 0, sizeof out);
         int got = mix_into(*g_stream.playing, out, want);
+        if (kept) kept->insert(kept->end(), out, out + got);
         total += got;
         if (got < want) break;
     }

@@ -138,9 +138,10 @@ pf_stream_info sound_test_stream_info();
 // file, as if it had played until there; false when none plays.
 bool sound_test_stream_seek(std::int64_t frame);
 // Mixes up to `bytes` of the streamed sound that plays on the caller's
-// thread, as the device's thread does, and returns the bytes it gave: a
-// test decodes as far as it likes without waiting for real time.
-std::int64_t sound_test_stream_pull(std::int64_t bytes);
+// thread, as the device's thread does, appends them to `out` (the mixer's
+// format) when given, and returns how many it gave: a test decodes as far
+// as it likes without waiting for real time.
+std::int64_t sound_test_stream_pull(std::int64_t bytes, std::vector<std::uint8_t>* out = nullptr);
 
 // --- files -----------------------------------------------------------------
 
