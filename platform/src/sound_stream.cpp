@@ -21,6 +21,10 @@ namespace {
 // down, so fewer pieces keep a resampled track closer to its length.
 constexpr int decode_bytes = 64 * 1024;
 constexpr int mix_bytes = 16 * 1024;
+// A very short looping track goes back to its beginning many times per
+// piece; the piece ends early after this many, so that one call of the
+// mixer's thread stays short whatever the file.
+constexpr int rewinds_per_piece = 16;
 
 }  // namespace
 
@@ -71,8 +75,9 @@ bool refill(sound_stream& s) {
     const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     const int frame_bytes = 2 * s.channels;
     int filled = 0;
+    int rewinds = 0;
     bool last = false;
-    while (filled + frame_bytes <= decode_bytes) {
+    while (filled + frame_bytes <= decode_bytes && rewinds < rewinds_per_piece) {
         int link = 0;
         long got = ov_read(&s.vf, s.decoded + filled, decode_bytes - filled, big_endian, 2, 1, &link);
         if (got == OV_HOLE) continue;  // a gap in the data: go on after it
@@ -89,6 +94,7 @@ bool refill(sound_stream& s) {
         }
         if (s.loop && s.pass_frames > 0 && rewind_file(s)) {
             ++s.loops;
+            ++rewinds;
             continue;
         }
         last = true;
