@@ -547,6 +547,17 @@ int loudest(const std::vector<std::int16_t>& samples) {
     return most;
 }
 
+// Without a test pulling it, the device's own thread plays the stream.
+TEST_F(SoundTest, TheDeviceThreadPlaysTheStream) {
+    pf_handle s = sound_load_stream(pf_auto, eighty_minutes);
+    std::int64_t play = sound_play(s, sound_flag_loop, 100);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sound_test_stream_info().frame == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(sound_test_stream_info().frame, 0);
+    EXPECT_TRUE(sound_channel_playing(play));
+}
+
 // A play without the loop flag ends with the file; a looping one goes
 // back to the beginning with no gap: a tone never falls silent for longer
 // than a zero crossing, across five loops of one second.
