@@ -67,6 +67,19 @@ double time_ours(const std::string& path) {
     return ms;
 }
 
+// Our start and the mixer's first buffer decoded on this thread: what the
+// track costs up to its first sound, though the map load does not wait
+// for that part (the mixer's thread decodes it).
+double time_ours_to_first_buffer(const std::string& path) {
+    pf_handle track = 0;
+    double ms = bench_time_ms([&] {
+        track = start_track(path);
+        sound_test_stream_pull(first_buffer_bytes);
+    });
+    sound_free(track);
+    return ms;
+}
+
 void BM_PlainOpenAndFirstBuffer(benchmark::State& state) {
     for (auto _ : state) plain_open_and_first_buffer(g_track);
 }
@@ -164,6 +177,8 @@ int main(int argc, char** argv) {
 
     const bench_ratio warm = bench_alternate(
         41, [] { return time_plain(g_track); }, [] { return time_ours(g_track); });
+    const bench_ratio to_sound = bench_alternate(
+        41, [] { return time_plain(g_track); }, [] { return time_ours_to_first_buffer(g_track); });
     audio_detach();
     const bench_ratio first = first_in_process(11);
     std::vector<double> memory;
@@ -186,6 +201,9 @@ int main(int argc, char** argv) {
                 double(fs::file_size(g_track)) / (1024.0 * 1024.0), track_seconds * 44100 * 4 / (1024.0 * 1024.0));
     bench_goal("music_start_warm", warm, start_budget);
     bench_goal("music_start_first_in_process", first, start_budget);
+    std::printf("start and the first buffer decoded (the mixer's thread does that part): %.2fx [min %.2fx, max "
+                "%.2fx; %.2f ms against %.2f ms]\n",
+                to_sound.median, to_sound.min, to_sound.max, to_sound.ours_ms, to_sound.base_ms);
     std::printf("peak memory added while it plays, per process: %.2f, %.2f, %.2f MB\n", memory[0], memory[1],
                 memory[2]);
     bench_goal_value("music_20_minutes_peak_memory", *std::max_element(memory.begin(), memory.end()),
