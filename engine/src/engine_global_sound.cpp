@@ -2,6 +2,9 @@
 // beginning after every map load and when the M key switches it on, stopped
 // when the key switches it off. The unload frees it with the map, which
 // stops every channel it plays on, so it never plays on under the next map.
+// The map reader loads it to stream from its file, so its plays take the
+// mixer's one music stream (flag 2 changes nothing there) and a track of
+// any length plays in a small buffer.
 #include "engine.h"
 #include "engine_state.h"
 #include "platform/sound.h"

@@ -61,11 +61,12 @@ void engine_read_world_map_stream(const std::string& name) {
 static void load_global_sound(const std::string& value) {
     // The editor writes the full path it chose; the engine plays the file of
     // that name from its own sound folder. A second line replaces the first
-    // sound instead of leaving it loaded.
+    // sound instead of leaving it loaded. The track streams from its file,
+    // so music of any length plays and the load never waits for a decode.
     sound_free(engine.global_sound);
     engine.global_sound = 0;
     std::string file_name = path_file_name(value);
-    if (!file_name.empty()) engine.global_sound = sound_load(pf_auto, engine.sound_folder + file_name);
+    if (!file_name.empty()) engine.global_sound = sound_load_stream(pf_auto, engine.sound_folder + file_name);
 }
 
 void engine_count_added_record(std::int32_t& counter, std::int64_t deadline) {

@@ -13,6 +13,8 @@
 #include "platform/runtime.h"
 #include "platform/sound.h"
 #include "platform/testing.h"
+#include "test_support/peak_memory.h"
+#include "test_support/sound_fixture.h"
 #include "world_test_files.h"
 
 namespace {
@@ -360,6 +362,66 @@ TEST_F(object_sounds, AMapChangeSilencesThePreviousMapsGlobalSound) {
     EXPECT_FALSE(sound_channel_playing(theme_channel)) << "the old map's music plays on";
     EXPECT_NE(engine.global_sound, theme);
     EXPECT_TRUE(sound_channel_playing(engine.global_sound_channel));
+}
+
+// A track longer than a sound may hold (7 minutes: 74 MB in the mixer's
+// format) streams as the map's global sound, on the dummy audio device,
+// decoded on the test's thread through the stream hooks: it plays from
+// its beginning, loops, M stops it and starts it anew, and the next map
+// stops it before its own track starts, while the process's memory
+// hardly grows.
+TEST_F(object_sounds, ALongTrackStreamsAsTheMapsGlobalSound) {
+    ASSERT_NE(audio_attach(), 0) << "the dummy audio device must open";
+    // Mono at 8 kHz encodes fast; the mixer turns it into 44.1 kHz stereo.
+    const std::string track = engine.sound_folder + "theme.ogg";
+    ASSERT_TRUE(write_test_ogg(track, 7 * 60.0, 1, 8000));
+    EXPECT_EQ(sound_load(pf_auto, track), 0) << "too long to be held whole";
+    write_map("0.worldmap", "C:\\music\\theme.ogg");
+    write_map("1.worldmap", "other.ogg");
+    engine_build_world_file_list();
+    engine.calls.loop.run_frame = engine_record_frame;
+    const std::int64_t second = 44100 * 4;  // bytes of 16-bit stereo
+
+    peak_memory_reset();
+    const long before = peak_memory_bytes();
+    engine.requested_map = "0.worldmap";
+    pass();
+    const pf_handle theme = engine.global_sound;
+    ASSERT_TRUE(sound_exists(theme));
+    EXPECT_TRUE(sound_channel_playing(engine.global_sound_channel));
+    EXPECT_EQ(sound_test_stream_pull(20 * second), 20 * second);
+    pf_stream_info info = sound_test_stream_info();
+    EXPECT_TRUE(info.playing);
+    ASSERT_EQ(info.frames, 7 * 60 * 8000);
+    ASSERT_TRUE(sound_test_stream_seek(info.frames - 8000));
+    EXPECT_EQ(sound_test_stream_pull(3 * second), 3 * second);
+    info = sound_test_stream_info();
+    EXPECT_EQ(info.loops, 1);
+    // The decoder reads ahead of what the mixer took, by at most a few seconds.
+    EXPECT_LT(info.frame, 10 * 8000) << "it went on from its beginning";
+    EXPECT_LT(peak_memory_bytes() - before, 8L << 20) << "74 MB of samples held whole?";
+
+    tap(key_m);
+    EXPECT_FALSE(sound_channel_playing(engine.global_sound_channel));
+    EXPECT_FALSE(sound_test_stream_info().playing);
+    tap(key_m);
+    EXPECT_TRUE(sound_channel_playing(engine.global_sound_channel));
+    info = sound_test_stream_info();
+    EXPECT_EQ(info.loops, 0);
+    EXPECT_LT(info.frame, 10 * 8000) << "M starts it from its beginning";
+
+    const std::int64_t theme_channel = engine.global_sound_channel;
+    sound_test_clear();
+    engine.requested_map = "1.worldmap";
+    pass();
+    EXPECT_FALSE(sound_channel_playing(theme_channel));
+    EXPECT_TRUE(sound_channel_playing(engine.global_sound_channel));
+    // The old track stops (its channel, then with its free) and is freed
+    // before the new one starts.
+    std::vector<std::string> order;
+    for (const pf_sound_call& c : sound_test_calls())
+        if (c.stream) order.push_back(c.op + (c.sound == theme ? " theme" : " other"));
+    EXPECT_EQ(order, (std::vector<std::string>{"stop theme", "stop theme", "free theme", "play other"}));
 }
 
 }  // namespace

@@ -540,16 +540,18 @@ TEST_F(world_loading, TheNextMapStopsAndFreesThePreviousMapsMusic) {
 // --- Sounds that cannot be read ---------------------------------------------------
 
 // A FIFO where a sound is named would block the load for good, and a long
-// sound would take gigabytes: the global sound, the object sounds and the
-// player sound are then absent, and everything after them is still read.
+// sound would take gigabytes: the object sounds and the player sound are
+// then absent, and everything after them is still read. The global sound
+// streams from its file, so a long one loads; a FIFO never does.
 TEST_F(world_loading, ASoundThatCannotBeReadIsAbsentAndTheLoadGoesOn) {
     const struct {
         const char* what;
         const char* file;
         bool fifo;
+        bool global_loads;
     } rows[] = {
-        {"a FIFO", "fifo.ogg", true},
-        {"80 minutes of sound", "long.ogg", false},
+        {"a FIFO", "fifo.ogg", true, false},
+        {"80 minutes of sound", "long.ogg", false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -577,7 +579,7 @@ TEST_F(world_loading, ASoundThatCannotBeReadIsAbsentAndTheLoadGoesOn) {
 
         EXPECT_EQ(engine.quest.all_gems_sound, 0);
         EXPECT_EQ(engine.quest.death_sound_path, engine.sound_folder + "x.ogg");
-        EXPECT_EQ(engine.global_sound, 0);
+        EXPECT_EQ(engine.global_sound != 0, r.global_loads);
         EXPECT_EQ(engine.loaded_map_file, "0.worldmap");
         ASSERT_EQ(engine.world_objects.items.size(), 1u);
         const world_object& bell = engine.world_objects.items.front();

@@ -1,7 +1,9 @@
 // Sounds on SDL_mixer channels. Ogg Vorbis files are decoded whole by
 // libvorbisfile, converted to the mixer's format by SDL and handed to the
 // mixer as chunks whose samples we own. A sound's length is bounded (see
-// sound_max_bytes): a longer file is a sound that does not load.
+// sound_max_bytes): a longer file is a sound that does not load. Music
+// streams from its file instead (sound_stream.cpp); this file keeps its
+// numbers and plays like those of any sound.
 //
 // Each sound gets a mixer channel of its own at its first plain play and
 // keeps it until it is freed; plays with flag 2 take any free channel that
@@ -14,12 +16,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "files_local.h"
 #include "handles.h"
 #include "platform/files.h"
 #include "platform/testing.h"
+#include "sound_local.h"
 
 namespace {
 
@@ -37,11 +41,21 @@ constexpr int channel_growth = 16;
 // so that a refused file costs little time too.
 constexpr std::int64_t sound_max_bytes = std::int64_t(64) << 20;
 constexpr std::int64_t sound_max_decoded_bytes = 2 * sound_max_bytes;
+// SDL converts a sound's rate in one piece only (piece by piece it rounds
+// every piece's length down, and a 48 kHz sound would end early), in place
+// in a room of its own making: the file's samples times the converter's
+// multiple, float samples before and after the resampler. That room is
+// bounded too; every common layout of a sound within the bound fits (at
+// most about 4.4 times its mixer bytes), a sound that needs more does not
+// load.
+constexpr std::int64_t sound_max_room_bytes = 9 * sound_max_bytes / 2;
 
 struct pf_sound {
     Mix_Chunk* chunk = nullptr;  // null for a silent stand-in (recording, no device)
     Uint8* samples = nullptr;    // the chunk's samples, in the mixer's format
     int own_channel = -1;
+    bool streamed = false;           // of sound_load_stream (stand-ins too)
+    sound_stream* stream = nullptr;  // its reader; null for a stand-in
 };
 
 struct mixer_channel {
@@ -60,6 +74,9 @@ struct sound_state {
     pf_registry<pf_sound> sounds;
     std::vector<mixer_channel> mixer;
     std::int64_t next_play = 1;
+    // The latest play of a streamed sound, and whose it was.
+    std::int64_t stream_play = 0;
+    sound_stream* stream_of_play = nullptr;
     bool recording = false;
     std::vector<pf_sound_call> calls;
 };
@@ -81,12 +98,18 @@ void release_sound(pf_sound& s) {
     }
     if (s.chunk) Mix_FreeChunk(s.chunk);
     SDL_free(s.samples);
+    if (s.stream && g_sound.stream_of_play == s.stream) {
+        g_sound.stream_of_play = nullptr;
+        g_sound.stream_play = 0;
+    }
+    stream_close(s.stream);  // stops it when it plays
     s = pf_sound();
 }
 
 void record(const char* op, pf_handle sound, int flags, int volume, std::int64_t channel) {
     if (!g_sound.recording) return;
-    g_sound.calls.push_back(pf_sound_call{op, sound, flags, volume, channel});
+    const pf_sound* s = registry_find(g_sound.sounds, sound);
+    g_sound.calls.push_back(pf_sound_call{op, sound, flags, volume, channel, s && s->streamed});
 }
 
 // Paused channels count as playing.
@@ -135,12 +158,6 @@ int target_channel(pf_handle sound, std::int64_t channel) {
 
 // The mixer's format: the device's, or without a device the one that
 // audio_attach asks for, so that a sound is measured the same either way.
-struct mixer_format {
-    int frequency;
-    Uint16 format;
-    int channels;
-};
-
 mixer_format mixer_spec() {
     if (g_sound.device) return mixer_format{g_sound.frequency, g_sound.format, g_sound.channels};
     return mixer_format{MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2};
@@ -164,42 +181,31 @@ struct ogg_source {
 };
 
 bool ogg_open(const std::string& native, ogg_source& source) {
-    std::FILE* in = file_open_regular_stream(native);
-    if (!in) return false;
-    // Once open, vorbisfile owns the stream and closes it in ov_clear.
-    if (ov_open_callbacks(in, &source.vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-        std::fclose(in);
-        return false;
-    }
-    vorbis_info* info = ov_info(&source.vf, -1);
-    bool ok = info && info->channels > 0 && info->rate > 0;
-    if (ok) {
-        source.channels = info->channels;
-        source.rate = info->rate;
-        ogg_int64_t total = ov_pcm_total(&source.vf, -1);
-        source.frames = total >= 0 ? static_cast<std::int64_t>(total) : -1;
-        ok = source.frames < 0 || mixer_bytes(source.frames, source.rate, mixer_spec()) <= sound_max_bytes;
-    }
+    if (!ogg_open_file(native, source.vf, source.channels, source.rate)) return false;
+    ogg_int64_t total = ov_pcm_total(&source.vf, -1);
+    source.frames = total >= 0 ? static_cast<std::int64_t>(total) : -1;
+    bool ok = source.frames < 0 || mixer_bytes(source.frames, source.rate, mixer_spec()) <= sound_max_bytes;
     if (!ok) ov_clear(&source.vf);
     return ok;
 }
 
-// Samples in the mixer's format, in SDL's memory so that the chunk can own
-// them; never more than sound_max_bytes.
+// The file's samples, then the same converted to the mixer's format in
+// place, in SDL's memory so that the chunk can own them.
 struct mixer_samples {
     Uint8* data = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
+    std::size_t limit = 0;  // the most room the sound may take
 };
 
 // The first room is what the file announces; a sound that outgrows it
-// (an unknown or wrong length) gets the bound's room at once, which the
+// (an unknown or wrong length) gets the limit's room at once, which the
 // system backs with memory only as samples are written, so that growing
 // never holds an old and a new copy side by side.
 bool samples_reserve(mixer_samples& s, std::size_t want) {
     if (want <= s.capacity) return true;
-    if (want > static_cast<std::size_t>(sound_max_bytes)) return false;
-    std::size_t grown = s.capacity == 0 ? want : static_cast<std::size_t>(sound_max_bytes);
+    if (want > s.limit) return false;
+    std::size_t grown = s.capacity == 0 ? want : s.limit;
     Uint8* more = static_cast<Uint8*>(SDL_realloc(s.data, grown));
     if (!more) return false;
     s.data = more;
@@ -207,60 +213,47 @@ bool samples_reserve(mixer_samples& s, std::size_t want) {
     return true;
 }
 
-// Moves what the converter has ready into the samples (a take can make
-// more ready after a flush, so it takes until nothing is left).
-bool samples_take(mixer_samples& s, SDL_AudioStream* stream) {
-    for (;;) {
-        int ready = SDL_AudioStreamAvailable(stream);
-        if (ready <= 0) return ready == 0;
-        if (!samples_reserve(s, s.size + static_cast<std::size_t>(ready))) return false;
-        int got = SDL_AudioStreamGet(stream, s.data + s.size, ready);
-        if (got <= 0) return got == 0;
-        s.size += static_cast<std::size_t>(got);
-    }
-}
-
-// Decodes the sound piece by piece through the converter, so that only
-// the converted samples are ever held, and gives up as soon as the sound
-// grows past what a sound may hold.
+// Decodes the whole sound, keeping room to convert it in place, and gives
+// up as soon as it grows past what a sound may hold; then converts it to
+// the mixer's format in one piece, so that it keeps its length.
 bool ogg_decode(ogg_source& source, mixer_samples& out) {
     const mixer_format m = mixer_spec();
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(source.channels),
-                                                 static_cast<int>(source.rate), m.format,
-                                                 static_cast<Uint8>(m.channels), m.frequency);
-    if (!stream) return false;
-    if (source.frames >= 0) {
-        samples_reserve(out, static_cast<std::size_t>(mixer_bytes(source.frames, source.rate, m)) + 4096);
-    }
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(source.channels),
+                                        static_cast<int>(source.rate), m.format, static_cast<Uint8>(m.channels),
+                                        m.frequency);
+    if (built < 0) return false;
+    const std::size_t room = built > 0 ? static_cast<std::size_t>(std::max(1, cvt.len_mult)) : 1;
+    out.limit = static_cast<std::size_t>(std::min(sound_max_decoded_bytes * std::int64_t(room), sound_max_room_bytes));
     const int big_endian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     const std::int64_t frame_bytes = 2 * source.channels;
+    if (source.frames >= 0) samples_reserve(out, (static_cast<std::size_t>(source.frames * frame_bytes) + 4096) * room);
     char buffer[16384];
     std::int64_t frames = 0;
     int link = 0;
-    bool ok = true;
     for (;;) {
         long got = ov_read(&source.vf, buffer, sizeof buffer, big_endian, 2, 1, &link);
         if (got == OV_HOLE) continue;  // a gap in the data: go on after it
-        if (got < 0) {
-            ok = false;
-            break;
-        }
+        if (got < 0) return false;
         if (got == 0) break;
         // A chained file whose later links change layout keeps its first link.
         vorbis_info* now = ov_info(&source.vf, link);
         if (!now || now->channels != source.channels || now->rate != source.rate) break;
-        // Checked before the converter sees the piece: a low rate would
-        // make a small piece large in the mixer's format.
+        // A low rate would make a small piece large in the mixer's format.
         frames += got / frame_bytes;
         if (frames * frame_bytes > sound_max_decoded_bytes || mixer_bytes(frames, source.rate, m) > sound_max_bytes ||
-            SDL_AudioStreamPut(stream, buffer, static_cast<int>(got)) != 0 || !samples_take(out, stream)) {
-            ok = false;
-            break;
-        }
+            !samples_reserve(out, (out.size + static_cast<std::size_t>(got)) * room))
+            return false;
+        std::memcpy(out.data + out.size, buffer, static_cast<std::size_t>(got));
+        out.size += static_cast<std::size_t>(got);
     }
-    ok = ok && SDL_AudioStreamFlush(stream) == 0 && samples_take(out, stream) && out.size > 0;
-    SDL_FreeAudioStream(stream);
-    return ok;
+    if (out.size == 0) return false;
+    if (built == 0) return true;
+    cvt.buf = out.data;
+    cvt.len = static_cast<int>(out.size);
+    if (SDL_ConvertAudio(&cvt) != 0 || cvt.len_cvt <= 0) return false;
+    out.size = static_cast<std::size_t>(cvt.len_cvt);
+    return true;
 }
 
 // A chunk of the file's sound in the mixer's format.
@@ -292,6 +285,23 @@ bool ogg_check(const std::string& native) {
     return true;
 }
 
+// Without a device: whether the file is a sound that would stream.
+bool ogg_check_stream(const std::string& native) {
+    mixer_format m = mixer_spec();
+    sound_stream* s = stream_open(native, m);
+    stream_close(s);
+    return s != nullptr;
+}
+
+pf_handle add_sound(pf_handle number, pf_sound& loaded) {
+    pf_handle used = 0;
+    if (!registry_add(g_sound.sounds, number, std::move(loaded), &used)) {
+        release_sound(loaded);
+        return 0;
+    }
+    return registry_result(number, used);
+}
+
 int mixer_volume(int volume) {
     if (volume == -1) return MIX_MAX_VOLUME;  // the sound's own volume
     volume = std::clamp(volume, 0, 100);
@@ -316,6 +326,7 @@ int audio_attach() {
 void audio_detach() {
     sound_free_all();
     if (!g_sound.device) return;
+    stream_detach();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     g_sound.device = false;
@@ -332,12 +343,21 @@ pf_handle sound_load(pf_handle number, const std::string& path) {
         // Without a device only the recorder takes sounds, as silent stand-ins.
         if (!g_sound.recording || !ogg_check(native)) return 0;
     }
-    pf_handle used = 0;
-    if (!registry_add(g_sound.sounds, number, std::move(loaded), &used)) {
-        release_sound(loaded);
-        return 0;
+    return add_sound(number, loaded);
+}
+
+pf_handle sound_load_stream(pf_handle number, const std::string& path) {
+    if (path.empty() || !registry_number_ok(number)) return 0;
+    std::string native = path_native(path);
+    pf_sound loaded;
+    loaded.streamed = true;
+    if (g_sound.device) {
+        loaded.stream = stream_open(native, mixer_spec());
+        if (!loaded.stream) return 0;
+    } else {
+        if (!g_sound.recording || !ogg_check_stream(native)) return 0;
     }
-    return registry_result(number, used);
+    return add_sound(number, loaded);
 }
 
 bool sound_exists(pf_handle sound) { return registry_find(g_sound.sounds, sound) != nullptr; }
@@ -345,7 +365,13 @@ bool sound_exists(pf_handle sound) { return registry_find(g_sound.sounds, sound)
 std::int64_t sound_play(pf_handle sound, int flags, int volume) {
     pf_sound* s = registry_find(g_sound.sounds, sound);
     std::int64_t play = 0;
-    if (s && !s->chunk) {
+    if (s && s->stream) {
+        if (g_sound.device && stream_start(s->stream, (flags & sound_flag_loop) != 0, mixer_volume(volume))) {
+            play = g_sound.next_play++;
+            g_sound.stream_play = play;
+            g_sound.stream_of_play = s->stream;
+        }
+    } else if (s && !s->chunk) {
         if (g_sound.recording) play = g_sound.next_play++;  // a stand-in plays nowhere
     } else if (s && g_sound.device) {
         int ch = -1;
@@ -373,6 +399,11 @@ std::int64_t sound_play(pf_handle sound, int flags, int volume) {
 
 void sound_stop(pf_handle sound, std::int64_t channel) {
     record("stop", sound, 0, -1, channel);
+    pf_sound* s = registry_find(g_sound.sounds, sound);
+    if (s && s->stream) {
+        if (channel == 0 || channel == g_sound.stream_play) stream_halt(s->stream);
+        return;
+    }
     int ch = target_channel(sound, channel);
     if (ch >= 0) Mix_HaltChannel(ch);
 }
@@ -388,6 +419,7 @@ void sound_free_all() {
 
 bool sound_channel_playing(std::int64_t channel) {
     if (!g_sound.device) return false;
+    if (channel != 0 && channel == g_sound.stream_play) return stream_playing(g_sound.stream_of_play);
     int ch = channel_of_play(channel);
     return ch >= 0 && mixer_busy(ch);
 }

@@ -1,14 +1,17 @@
 // Sounds on the dummy audio device: own channel and new channels, loops,
-// volume, stopping and freeing, the recorder, and no device at all.
+// volume, stopping and freeing, the recorder, and no device at all; and
+// streamed sounds, decoded on the test's thread through the testing hooks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +59,51 @@ bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int
     ogg_sync_clear(&sync);
     std::ofstream(to, std::ios::binary) << out;
     return changed;
+}
+
+// Copies an Ogg file with every audio page's body overwritten by bytes no
+// decoder takes for audio: the headers are sound, the file announces its
+// length, and not one frame decodes.
+bool copy_ogg_without_audio(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::string out;
+    ogg_page page;
+    int damaged = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (ogg_page_granulepos(&page) > 0) {
+            std::fill(page.body, page.body + page.body_len, 0xff);
+            ogg_page_checksum_set(&page);
+            ++damaged;
+        }
+        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+    }
+    ogg_sync_clear(&sync);
+    std::ofstream(to, std::ios::binary) << out;
+    return damaged > 0;
+}
+
+// The first `keep` bytes of a file.
+void copy_head(const std::string& from, const std::string& to, std::size_t keep) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, keep);
+}
+
+// Frames of the file as libvorbisfile decodes them, -1 when it cannot.
+std::int64_t file_frames(const std::string& path, long* rate = nullptr) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return -1;
+    std::int64_t frames = ov_pcm_total(&vf, -1);
+    if (rate) *rate = ov_info(&vf, -1)->rate;
+    ov_clear(&vf);
+    return frames;
 }
 
 class SoundTest : public ::testing::Test {
@@ -148,6 +196,38 @@ TEST_F(SoundTest, ConvertedSoundsKeepTheirLength) {
         EXPECT_EQ(chunk->alen % frame_bytes, 0u);
         // Within the rounding of the encoder and the resampler: no piece is lost at the end.
         EXPECT_NEAR(double(chunk->alen) / frame_bytes, r.seconds * frequency, 2.0);
+        sound_free(s);
+    }
+}
+
+// SDL rounds every converted piece's length down; converted in one piece,
+// a sound at any rate has the length its rate gives, within one frame.
+TEST_F(SoundTest, ResampledSoundsHaveTheirExactLength) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const int frame_bytes = channels * SDL_AUDIO_BITSIZE(format) / 8;
+    const struct {
+        const char* what;
+        double seconds;
+        int channels;
+        long rate;
+    } rows[] = {
+        {"stereo 48000", 1.0, 2, 48000},   {"mono 48000, 3 s", 3.0, 1, 48000}, {"stereo 32000", 2.0, 2, 32000},
+        {"mono 22050", 1.0, 1, 22050},     {"stereo 44100", 1.0, 2, 44100},    {"mono 11025", 0.5, 1, 11025},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string path = (dir / "rate.ogg").string();
+        ASSERT_TRUE(write_test_ogg(path, r.seconds, r.channels, r.rate));
+        const std::int64_t source = file_frames(path);
+        ASSERT_GT(source, 0);
+        pf_handle s = sound_load(pf_auto, path);
+        Mix_Chunk* chunk = Mix_GetChunk(sound_test_mixer_channel(sound_play(s, sound_flag_loop, 100)));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->alen % frame_bytes, 0u);
+        const double expected = double(source) * frequency / double(r.rate);
+        EXPECT_NEAR(double(chunk->alen) / frame_bytes, expected, 1.0);
         sound_free(s);
     }
 }
@@ -385,6 +465,219 @@ TEST_F(SoundTest, RecorderWithADeviceStillPlays) {
     ASSERT_EQ(sound_test_calls().size(), 2u);
     EXPECT_EQ(sound_test_calls()[0].channel, p);
     EXPECT_EQ(sound_test_calls()[1].op, "free");
+}
+
+// --- Streamed sounds -----------------------------------------------------------
+
+// Only an Ogg Vorbis regular file with at least one frame streams; the
+// length does not matter, and a FIFO is refused without blocking.
+TEST_F(SoundTest, StreamsOpenOnlyOggVorbisFiles) {
+    const std::string fifo = (dir / "fifo.ogg").string();
+    ASSERT_TRUE(make_fifo(fifo));
+    const std::string empty_track = (dir / "empty.ogg").string();
+    ASSERT_TRUE(write_test_ogg(empty_track, 0.0, 2, 44100));
+    const std::string headers_only = (dir / "headers.ogg").string();
+    copy_head(tone, headers_only, 200);
+    const struct {
+        const char* what;
+        std::string path;
+        bool loads;
+    } rows[] = {
+        {"one second", tone, true},
+        {"80 minutes", eighty_minutes, true},
+        {"no frame at all", empty_track, false},
+        {"cut inside its headers", headers_only, false},
+        {"text named .ogg", not_ogg, false},
+        {"missing", (dir / "missing.ogg").string(), false},
+        {"a folder", dir.string(), false},
+        {"empty path", "", false},
+        {"a FIFO", fifo, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        pf_handle s = 1;
+        EXPECT_TRUE(ends_without_blocking({fifo}, [&] { s = sound_load_stream(pf_auto, r.path); }));
+        EXPECT_EQ(s != 0, r.loads);
+        EXPECT_EQ(sound_exists(s), r.loads);
+        sound_free(s);
+    }
+}
+
+// 80 minutes of silence (847 MB in the mixer's format) play and loop
+// while the process's memory hardly grows.
+TEST_F(SoundTest, ALongStreamLoopsInBoundedMemory) {
+    pf_handle s = sound_load_stream(pf_auto, eighty_minutes);
+    ASSERT_NE(s, 0);
+    peak_memory_reset();
+    const long before = peak_memory_bytes();
+    std::int64_t play = sound_play(s, sound_flag_loop | sound_flag_new_channel, 60);
+    ASSERT_NE(play, 0);
+    EXPECT_TRUE(sound_channel_playing(play));
+    EXPECT_EQ(sound_test_mixer_channel(play), -1) << "a stream takes no channel of the mixer";
+    const std::int64_t second = 44100 * 4;
+    EXPECT_EQ(sound_test_stream_pull(10 * second), 10 * second);
+    const pf_stream_info start = sound_test_stream_info();
+    EXPECT_TRUE(start.playing);
+    EXPECT_GE(start.frame, 10 * 44100);
+    ASSERT_EQ(start.frames, 80LL * 60 * 44100);
+    ASSERT_TRUE(sound_test_stream_seek(start.frames - 44100));
+    EXPECT_EQ(sound_test_stream_pull(3 * second), 3 * second) << "the loop gives samples on";
+    const pf_stream_info looped = sound_test_stream_info();
+    EXPECT_EQ(looped.loops, 1);
+    EXPECT_LT(looped.frame, 4 * 44100);
+    EXPECT_TRUE(sound_channel_playing(play));
+    EXPECT_LT(peak_memory_bytes() - before, 8L << 20);
+    sound_stop(s, play);
+    EXPECT_FALSE(sound_channel_playing(play));
+    EXPECT_FALSE(sound_test_stream_info().playing);
+}
+
+// The mixer's samples (16-bit, as audio_attach asks for) that a pull gave.
+std::vector<std::int16_t> pull_samples(std::int64_t bytes) {
+    std::vector<std::uint8_t> raw;
+    sound_test_stream_pull(bytes, &raw);
+    std::vector<std::int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
+}
+
+int loudest(const std::vector<std::int16_t>& samples) {
+    int most = 0;
+    for (std::int16_t v : samples) most = std::max(most, std::abs(int(v)));
+    return most;
+}
+
+// Without a test pulling it, the device's own thread plays the stream.
+TEST_F(SoundTest, TheDeviceThreadPlaysTheStream) {
+    pf_handle s = sound_load_stream(pf_auto, eighty_minutes);
+    std::int64_t play = sound_play(s, sound_flag_loop, 100);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sound_test_stream_info().frame == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(sound_test_stream_info().frame, 0);
+    EXPECT_TRUE(sound_channel_playing(play));
+}
+
+// A play without the loop flag ends with the file; a looping one goes
+// back to the beginning with no gap: a tone never falls silent for longer
+// than a zero crossing, across five loops of one second.
+TEST_F(SoundTest, AStreamEndsOrLoopsWithoutAGap) {
+    const std::int64_t second = 44100 * 4;
+    pf_handle s = sound_load_stream(pf_auto, tone);
+    std::int64_t once = sound_play(s, 0, 100);
+    EXPECT_LT(sound_test_stream_pull(5 * second), 2 * second) << "one pass of one second";
+    EXPECT_FALSE(sound_channel_playing(once));
+
+    std::int64_t looped = sound_play(s, sound_flag_loop, 100);
+    const std::vector<std::int16_t> samples = pull_samples(5 * second);
+    ASSERT_EQ(std::int64_t(samples.size()) * 2, 5 * second);
+    EXPECT_GE(sound_test_stream_info().loops, 4);
+    std::size_t quiet = 0, longest_quiet = 0;
+    for (std::int16_t v : samples) {
+        quiet = std::abs(int(v)) < 200 ? quiet + 1 : 0;
+        longest_quiet = std::max(longest_quiet, quiet);
+    }
+    EXPECT_LT(longest_quiet, 16u) << "a gap of silence in the loop";
+    EXPECT_TRUE(sound_channel_playing(looped));
+    sound_free(s);
+    EXPECT_FALSE(sound_channel_playing(looped));
+    EXPECT_FALSE(sound_test_stream_info().playing);
+}
+
+// The volume scales the stream's samples as it does a channel's.
+TEST_F(SoundTest, AStreamPlaysAtItsVolume) {
+    pf_handle s = sound_load_stream(pf_auto, tone);
+    const std::vector<std::int16_t> full = (sound_play(s, sound_flag_loop, 100), pull_samples(44100));
+    const int top = loudest(full);
+    ASSERT_GT(top, 8000) << "a tone at half scale";
+    const struct {
+        int volume;
+        double share;
+    } rows[] = {{-1, 1.0}, {50, 0.5}, {25, 0.25}, {0, 0.0}, {150, 1.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.volume);
+        sound_play(s, sound_flag_loop, r.volume);
+        EXPECT_NEAR(loudest(pull_samples(44100)), top * r.share, top * 0.03 + 1);
+    }
+}
+
+// One music stream: a streamed sound's play stops the one that played, and
+// a kept id of the earlier play stops nothing.
+TEST_F(SoundTest, AStreamPlayTakesOverTheMusicStream) {
+    pf_handle a = sound_load_stream(pf_auto, tone);
+    pf_handle b = sound_load_stream(pf_auto, eighty_minutes);
+    pf_handle effect = sound_load(pf_auto, blip);
+    std::int64_t pa = sound_play(a, sound_flag_loop, 100);
+    std::int64_t pe = sound_play(effect, sound_flag_loop, 100);
+    std::int64_t pb = sound_play(b, sound_flag_loop, 100);
+    EXPECT_FALSE(sound_channel_playing(pa));
+    EXPECT_TRUE(sound_channel_playing(pb));
+    EXPECT_TRUE(sound_channel_playing(pe)) << "channels play on beside the stream";
+    sound_stop(a, pa);
+    sound_stop(a);
+    EXPECT_TRUE(sound_channel_playing(pb));
+    sound_stop(b);
+    EXPECT_FALSE(sound_channel_playing(pb)) << "channel 0 stops the stream's play";
+    std::int64_t again = sound_play(b, sound_flag_loop, 100);
+    EXPECT_NE(again, pb);
+    EXPECT_LT(sound_test_stream_info().frame, 44100) << "a play starts from the beginning";
+    sound_free_all();
+    EXPECT_FALSE(sound_channel_playing(again));
+}
+
+// A file cut short plays what it has and loops over it; a file whose audio
+// is all damaged gives nothing and its looping play ends instead of
+// spinning on the mixer's thread. Either way the program goes on.
+TEST_F(SoundTest, ADamagedStreamEndsOrLoopsOverWhatItHas) {
+    const std::string longer = (dir / "four-seconds.ogg").string();
+    ASSERT_TRUE(write_test_ogg(longer, 4.0, 2, 44100));
+    const std::string cut = (dir / "cut.ogg").string();
+    copy_head(longer, cut, fs::file_size(longer) * 3 / 4);
+    const std::string damaged = (dir / "damaged.ogg").string();
+    ASSERT_TRUE(copy_ogg_without_audio(longer, damaged));
+    const std::int64_t second = 44100 * 4;
+    const struct {
+        const char* what;
+        std::string path;
+        bool plays_on;
+    } rows[] = {{"cut a quarter short", cut, true}, {"no audio decodes", damaged, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        pf_handle s = sound_load_stream(pf_auto, r.path);
+        ASSERT_NE(s, 0) << "its headers are sound";
+        std::int64_t play = sound_play(s, sound_flag_loop, 100);
+        EXPECT_EQ(sound_test_stream_pull(3 * second) == 3 * second, r.plays_on);
+        EXPECT_EQ(sound_channel_playing(play), r.plays_on);
+        sound_free(s);
+    }
+}
+
+TEST_F(SoundTest, RecorderWithoutADeviceGivesStreamStandIns) {
+    audio_detach();
+    sound_test_record(true);
+    pf_handle s = sound_load_stream(pf_auto, eighty_minutes);
+    ASSERT_NE(s, 0);
+    EXPECT_EQ(sound_load_stream(pf_auto, not_ogg), 0);
+    pf_handle whole = sound_load(pf_auto, tone);
+    std::int64_t p = sound_play(s, 3, 40);
+    EXPECT_NE(p, 0);
+    sound_play(whole);
+    sound_stop(s, p);
+    sound_free(s);
+    const auto& calls = sound_test_calls();
+    const struct {
+        const char* op;
+        bool stream;
+    } expected[] = {{"play", true}, {"play", false}, {"stop", true}, {"free", true}};
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].op, expected[i].op) << i;
+        EXPECT_EQ(calls[i].stream, expected[i].stream) << i;
+    }
+    EXPECT_EQ(calls[0].flags, 3);
+    EXPECT_EQ(calls[0].volume, 40);
+    sound_test_record(false);
+    EXPECT_EQ(sound_load_stream(pf_auto, tone), 0) << "not recording: no device, no sound";
 }
 
 }  // namespace

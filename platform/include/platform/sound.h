@@ -11,7 +11,14 @@ constexpr int sound_flag_new_channel = 2;
 int audio_attach();
 // Frees every sound and closes the device (runtime_end, tests).
 void audio_detach();
+// Decoded whole into the mixer; at most 64 MiB of the mixer's samples
+// (6 min 20 s of 44.1 kHz stereo), a longer file does not load.
 pf_handle sound_load(pf_handle number, const std::string& path);
+// Streams from its file while it plays, in a small fixed buffer whatever
+// its length (background music). Plays, stops and frees like any sound,
+// but all streamed sounds share the mixer's one music stream: a play of
+// one stops the one that played, and flag 2 changes nothing.
+pf_handle sound_load_stream(pf_handle number, const std::string& path);
 bool sound_exists(pf_handle sound);
 // Without flags and volume (volume -1): once on the sound's own channel at
 // its own volume. Volume 0..100 (clamped), linear. Returns a channel id

@@ -107,13 +107,15 @@ void input_test_reset();
 // --- sound -----------------------------------------------------------------
 
 // A recording back end. While on, every sound_play, sound_stop and
-// sound_free is recorded (sounds load as silent stand-ins when no device).
+// sound_free is recorded (sounds load as silent stand-ins when no device,
+// streamed ones too).
 struct pf_sound_call {
     std::string op;  // "play", "stop", "free"
     pf_handle sound;
     int flags;
     int volume;
     std::int64_t channel;
+    bool stream = false;  // a sound of sound_load_stream
 };
 void sound_test_record(bool on);
 const std::vector<pf_sound_call>& sound_test_calls();
@@ -121,6 +123,25 @@ void sound_test_clear();
 // The mixer channel (0, 1...) of a channel id, -1 when the id names no
 // play or a later play has taken its channel.
 int sound_test_mixer_channel(std::int64_t channel);
+// The streamed sound that plays (the mixer has one music stream): whether
+// it still gives samples, the frame of its file its decoder stands at, the
+// file's length in frames, and how often a looping play went back to the
+// beginning. All zero when none plays.
+struct pf_stream_info {
+    bool playing = false;
+    std::int64_t frame = 0;
+    std::int64_t frames = 0;
+    int loops = 0;
+};
+pf_stream_info sound_test_stream_info();
+// Moves the decoder of the streamed sound that plays to a frame of its
+// file, as if it had played until there; false when none plays.
+bool sound_test_stream_seek(std::int64_t frame);
+// Mixes up to `bytes` of the streamed sound that plays on the caller's
+// thread, as the device's thread does, appends them to `out` (the mixer's
+// format) when given, and returns how many it gave: a test decodes as far
+// as it likes without waiting for real time.
+std::int64_t sound_test_stream_pull(std::int64_t bytes, std::vector<std::uint8_t>* out = nullptr);
 
 // --- files -----------------------------------------------------------------
 
