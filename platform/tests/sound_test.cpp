@@ -34,9 +34,11 @@ const std::string eighty_minutes = std::string(PF_TEST_FIXTURES) + "silence-80-m
 // What a sound may hold in the mixer's format.
 constexpr long sound_bound_bytes = 64L << 20;
 
-// Copies an Ogg file with the granule position of its last page changed:
-// a file that announces a short sound and holds a long one.
-bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int64_t granule) {
+// Copies an Ogg file page by page, each page first given to `edit`, which
+// may change it (and says so); the checksums are set anew. True when some
+// page was changed.
+template <typename Edit>
+bool copy_ogg_pages(const std::string& from, const std::string& to, Edit edit) {
     std::ifstream in(from, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ogg_sync_state sync;
@@ -48,8 +50,7 @@ bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int
     ogg_page page;
     bool changed = false;
     while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (ogg_page_eos(&page)) {
-            for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+        if (edit(page)) {
             ogg_page_checksum_set(&page);
             changed = true;
         }
@@ -61,32 +62,25 @@ bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int
     return changed;
 }
 
-// Copies an Ogg file with every audio page's body overwritten by bytes no
-// decoder takes for audio: the headers are sound, the file announces its
-// length, and not one frame decodes.
+// A file that announces a short sound and holds a long one: the granule
+// position of its last page changed.
+bool copy_ogg_announcing(const std::string& from, const std::string& to, ogg_int64_t granule) {
+    return copy_ogg_pages(from, to, [granule](ogg_page& page) {
+        if (!ogg_page_eos(&page)) return false;
+        for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+        return true;
+    });
+}
+
+// Every audio page's body overwritten by bytes no decoder takes for audio:
+// the headers are sound, the file announces its length, and not one frame
+// decodes.
 bool copy_ogg_without_audio(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    std::string out;
-    ogg_page page;
-    int damaged = 0;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (ogg_page_granulepos(&page) > 0) {
-            std::fill(page.body, page.body + page.body_len, 0xff);
-            ogg_page_checksum_set(&page);
-            ++damaged;
-        }
-        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
-    }
-    ogg_sync_clear(&sync);
-    std::ofstream(to, std::ios::binary) << out;
-    return damaged > 0;
+    return copy_ogg_pages(from, to, [](ogg_page& page) {
+        if (ogg_page_granulepos(&page) <= 0) return false;
+        std::fill(page.body, page.body + page.body_len, 0xff);
+        return true;
+    });
 }
 
 // The first `keep` bytes of a file.
