@@ -29,6 +29,7 @@ constexpr int rewinds_per_piece = 16;
 }  // namespace
 
 struct sound_stream {
+    std::string native;  // the file, opened anew for every pass after the first
     OggVorbis_File vf;
     int channels = 0;
     long rate = 0;
@@ -58,10 +59,23 @@ struct stream_state {
 stream_state g_stream;
 
 // Back to the file's first frame for a new play or a loop; false when the
-// file cannot seek there (then the play ends).
+// file cannot be read from there (then the play ends). The file is opened
+// anew rather than sought: on a damaged file vorbisfile's seek can leave
+// libogg in a state whose next read moves a negative number of bytes,
+// while a fresh open is the state every first pass starts from. A file
+// that is gone, or no longer has the layout the converter was made for,
+// ends the play; the reader is then left cleared, and every read of it
+// fails.
 bool rewind_file(sound_stream& s) {
     s.pass_frames = 0;
-    return ov_pcm_tell(&s.vf) == 0 || ov_pcm_seek(&s.vf, 0) == 0;
+    if (ov_pcm_tell(&s.vf) == 0) return true;
+    ov_clear(&s.vf);
+    int channels = 0;
+    long rate = 0;
+    if (!ogg_open_file(s.native, s.vf, channels, rate)) return false;
+    if (channels == s.channels && rate == s.rate) return true;
+    ov_clear(&s.vf);
+    return false;
 }
 
 // Decodes the next piece into the converter. At the file's end a looping
@@ -157,6 +171,7 @@ bool ogg_open_file(const std::string& native, OggVorbis_File& vf, int& channels,
 
 sound_stream* stream_open(const std::string& native, const mixer_format& mixer) {
     sound_stream* s = new sound_stream;
+    s->native = native;
     if (!ogg_open_file(native, s->vf, s->channels, s->rate)) {
         delete s;
         return nullptr;

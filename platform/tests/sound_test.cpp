@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 
 // 221 KB of Ogg Vorbis that decode to 80 minutes of 44.1 kHz stereo silence.
 const std::string eighty_minutes = std::string(PF_TEST_FIXTURES) + "silence-80-minutes.ogg";
+// A damaged file the fuzzer made: it decodes whole from the start, but not
+// after vorbisfile seeks back to its beginning.
+const std::string seek_breaks_decoder = std::string(PF_TEST_FIXTURES) + "seek-breaks-decoder.ogg";
 
 // What a sound may hold in the mixer's format.
 constexpr long sound_bound_bytes = 64L << 20;
@@ -634,7 +637,11 @@ TEST_F(SoundTest, ADamagedStreamEndsOrLoopsOverWhatItHas) {
         const char* what;
         std::string path;
         bool plays_on;
-    } rows[] = {{"cut a quarter short", cut, true}, {"no audio decodes", damaged, false}};
+    } rows[] = {{"cut a quarter short", cut, true},
+                {"no audio decodes", damaged, false},
+                // Sought back to its start, vorbisfile leaves this file's
+                // decoder in a state whose next read overruns.
+                {"damaged where a seek back breaks the decoder", seek_breaks_decoder, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         pf_handle s = sound_load_stream(pf_auto, r.path);
