@@ -23,7 +23,9 @@ void dk_free_global_sound() {
 void dk_set_global_sound(const std::string& path) {
     dk_free_global_sound();  // a second sound replaces the first
     dk.global_sound_path = path;
-    dk.global_sound = sound_load(pf_auto, path);
+    // The map's background track streams, as in the engine: music of any
+    // length is found and plays.
+    dk.global_sound = sound_load_stream(pf_auto, path);
     dk.global_sound_enabled = sound_exists(dk.global_sound) ? 1 : 0;
 }
 

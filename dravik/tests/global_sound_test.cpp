@@ -156,6 +156,20 @@ TEST_F(dk_global_sound, play_stop_and_remove_act_while_the_sound_is_enabled) {
     EXPECT_EQ(sound_calls(), (std::vector<std::string>{"stop", "play 0 -1"}));
 }
 
+// Longer than a sound held whole may last (7 minutes): the map's track
+// streams from its file, so it is found and plays.
+TEST_F(dk_global_sound, a_track_of_any_length_is_found_and_plays) {
+    ASSERT_TRUE(write_test_ogg(start + "long.ogg", 7 * 60.0, 1, 8000));
+    choose(start + "long.ogg");
+    EXPECT_EQ(calls().back().text, found_text);
+    EXPECT_EQ(dk.global_sound_enabled, 1);
+    const std::int64_t second = 44100 * 4;  // bytes of the mixer's 16-bit stereo
+    dk_global_sound_command(play);
+    EXPECT_EQ(sound_test_stream_pull(second), second);
+    dk_global_sound_command(stop);
+    EXPECT_EQ(sound_test_stream_pull(second), 0);
+}
+
 TEST_F(dk_global_sound, commands_without_any_sound_are_harmless) {
     // Enabled at start, with no sound loaded.
     ASSERT_EQ(dk.global_sound_enabled, 1);
