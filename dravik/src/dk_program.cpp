@@ -140,11 +140,10 @@ std::string dk_resource_file_path() {
 static bool write_resource_file(const std::string& path, const std::string& folder) {
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) return false;
-    if (!file_write_text(file, folder)) {
-        file_release(file);
-        return false;
-    }
-    return file_commit(file);
+    // A failed write leaves nothing to commit: the commit then fails and
+    // removes the part file.
+    const bool written = file_write_text(file, folder);
+    return file_commit(file) && written;
 }
 
 void dk_set_resource_folder() {

@@ -248,9 +248,9 @@ bool picture_encode_png(const std::string& path, const pf_picture& picture) {
     image.height = std::uint32_t(picture.height);
     image.format = PNG_FORMAT_RGBA;
     // Encoded in memory first, then written through a replacement: a full
-    // disk or a failed write leaves the old picture as it was.
-    // The room is the most the encoder can need; left uncleared, only the
-    // pages it writes are ever backed by memory.
+    // disk or a failed write leaves the old picture as it was. The room is
+    // the most the encoder can need; left uncleared, only the pages it
+    // writes are ever backed by memory.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::unique_ptr<char[]> encoded(new (std::nothrow) char[size]);
     bool ok = encoded && png_image_write_to_memory(&image, encoded.get(), &size, 0, picture.rgba.data(), 0, nullptr);
@@ -258,9 +258,6 @@ bool picture_encode_png(const std::string& path, const pf_picture& picture) {
     if (!ok) return false;
     pf_handle file = file_open_replacement(pf_auto, path);
     if (file == 0) return false;
-    if (!file_write_text(file, std::string_view(encoded.get(), size))) {
-        file_release(file);
-        return false;
-    }
-    return file_commit(file);
+    const bool written = file_write_text(file, std::string_view(encoded.get(), size));
+    return file_commit(file) && written;
 }

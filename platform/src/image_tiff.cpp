@@ -1,6 +1,7 @@
 // TIFF through libtiff. Plain 8- and 16-bit RGB and gray rows, with or
-// without a straight alpha, are read as stored (16-bit samples rounded); everything else goes through
-// libtiff's RGBA interface, whose premultiplied colours are divided back.
+// without a straight alpha, are read as stored (16-bit samples rounded);
+// everything else goes through libtiff's RGBA interface, whose
+// premultiplied colours are divided back.
 // Either way the rows come in the order the file stores them and the
 // file's orientation (all eight of them) is applied here: libtiff's RGBA
 // interface only flips, it never turns.
